@@ -1,0 +1,52 @@
+// Thin file-system operations over wide paths (converted with ToNativePath).
+// Blocking; thread-safe. Results say only success or failure; nothing logs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class EntryType { kNone, kFile, kDirectory };
+
+// Type of the entry `path` names, following symbolic links; kNone when it
+// does not exist or cannot be examined. kFile means "exists, not a folder".
+EntryType GetEntryType(const std::wstring& path);
+
+// Creates one folder with mode 0755 (reduced by the umask). False when it
+// exists already or cannot be created.
+bool MakeDirectory(const std::wstring& path);
+
+// Deletes a non-folder entry (a link itself, never its target).
+bool DeleteFile(const std::wstring& path);
+
+// Removes an empty folder.
+bool RemoveEmptyDirectory(const std::wstring& path);
+
+// Calls `visit(name, is_directory)` for every entry of `folder` except "."
+// and "..", in the order the system returns them; is_directory follows
+// symbolic links, `is_link` tells whether the entry itself is a symbolic
+// link. False when the folder cannot be opened (nothing visited).
+bool ListDirectory(const std::wstring& folder,
+                   const std::function<void(const std::wstring& name, bool is_directory,
+                                            bool is_link)>& visit);
+
+// Size of a regular file opened for reading; -1 when it cannot be opened or
+// measured.
+int64_t FileSize(const std::wstring& path);
+
+// Writes `data` to `path` (created or truncated) with the given mode, then
+// sets that mode exactly (not reduced by the umask). False on any failure.
+bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsigned mode);
+
+// Bytes free to unprivileged users on the file system holding `path`
+// (statvfs f_bavail * f_frsize); 0 when the query fails.
+uint64_t FreeBytes(const std::wstring& path);
+
+// False when `path` lies on a network file system (NFS, SMB/CIFS, sshfs and
+// other FUSE network mounts) or on a removable block device; true otherwise
+// (tmpfs and overlay included). A path that cannot be examined is not fixed.
+bool IsFixedFileSystem(const std::wstring& path);
+
+}  // namespace platform

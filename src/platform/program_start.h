@@ -1,0 +1,33 @@
+// Starting programs with posix_spawn: no shell, the working folder set in
+// the child (our own working folder never changes), and no descriptor of ours
+// inherited beyond standard input, output and error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ProgramStart {
+  std::wstring program;                 // full path of the executable
+  std::vector<std::wstring> arguments;  // argv[1..]; argv[0] is the program
+  std::wstring working_folder;          // empty: inherit ours
+};
+
+// Starts the program and waits for it. True when it was started; then
+// `exit_code` (when given) holds its exit status, or 128 + the signal number
+// when a signal ended it. False when it could not be started (missing, not
+// executable, working folder not enterable). Blocks; any thread.
+bool StartProgramAndWait(const ProgramStart& start, uint32_t* exit_code);
+
+// Starts the program detached (through an intermediate child that is reaped
+// at once, so no zombie is left and the program outlives us). True when it
+// was started. Blocks only for the start itself; any thread.
+bool StartProgramDetached(const ProgramStart& start);
+
+// Splits a parameter text at white space into arguments (no quoting rules,
+// no shell expansion); empty pieces are dropped.
+std::vector<std::wstring> SplitParameters(const std::wstring& parameters);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// One installer per game configuration, and a way for a second start to bring
+// the running installer's window forward.
+//
+// Two independent pieces, keyed by two different names:
+//  - InstanceLock: an advisory lock named after the configuration (the
+//    installer's "mutex name"). The first process to take it holds it for its
+//    whole life; a second process learns that one already runs.
+//  - WindowPresenceService / PresentRunningWindow: a local socket named after
+//    the window title. The process that shows the window serves it from the
+//    main loop; a second process connects and asks it to present the window.
+//
+// Names are never used as paths: each is hashed to a short fixed-length file
+// name inside the per-user runtime folder ($XDG_RUNTIME_DIR, or a 0700 folder
+// of ours under /tmp that must belong to the user). Every descriptor is opened
+// close-on-exec, so programs started by the installer inherit none of them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The per-user folder that holds the lock and socket files, without a trailing
+// separator: $XDG_RUNTIME_DIR when it is set to an absolute path, else
+// /tmp/game-installer-<uid>, created 0700 when missing. Empty when the
+// fallback folder is not a real folder owned by the user with no group or
+// other access (someone else's folder, a symbolic link): nothing is used then.
+std::string InstanceRuntimeFolder();
+
+// The file name (no folder) used for `name` with the given prefix and suffix:
+// prefix + 32 lower-case hex digits of a SHA-256 over the name + suffix.
+std::string HashedInstanceFileName(const std::string& prefix, const std::wstring& name,
+                                   const std::string& suffix);
+
+enum class InstanceLockState {
+  kAcquired,     // this process holds the lock now
+  kAlreadyHeld,  // another live process holds it
+  kUnavailable,  // no runtime folder, or the lock file could not be opened/locked
+};
+
+// Takes the lock for `name` at construction, without blocking, and keeps it
+// until destruction (or process end). Not copyable. Any thread.
+class InstanceLock {
+ public:
+  explicit InstanceLock(const std::wstring& name);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  InstanceLockState state() const { return state_; }
+
+ private:
+  int fd_ = -1;
+  InstanceLockState state_ = InstanceLockState::kUnavailable;
+};
+
+// Serves "present the window" requests for `title` on the default GLib main
+// context (the toolkit's main loop). `on_present` runs on the thread that
+// runs that loop, once per request. Only requests from processes of the same
+// user are honoured. If another live process already serves the same title,
+// this one does not (serving() is false), as only one window can answer to a
+// title. Create and destroy on the main thread.
+class WindowPresenceService {
+ public:
+  WindowPresenceService(const std::wstring& title, std::function<void()> on_present);
+  ~WindowPresenceService();
+  WindowPresenceService(const WindowPresenceService&) = delete;
+  WindowPresenceService& operator=(const WindowPresenceService&) = delete;
+
+  bool serving() const { return listen_fd_ >= 0; }
+
+  // Accepts and answers one pending request, if any; called by the main-loop
+  // watch. Returns false when the listening socket failed and serving stops.
+  bool HandleReadable();
+
+ private:
+  std::function<void()> on_present_;
+  std::string socket_path_;
+  int owner_lock_fd_ = -1;
+  int listen_fd_ = -1;
+  unsigned int watch_id_ = 0;
+};
+
+// Asks the process serving `title` to present its window. Blocks for at most
+// `timeout_ms` waiting for its answer. True when a server took the request;
+// false when nobody serves the title (no such window) or it did not answer.
+bool PresentRunningWindow(const std::wstring& title, int timeout_ms = 2000);
+
+}  // namespace platform
