@@ -1,0 +1,202 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <glib-unix.h>
+#include <glib.h>
+#include <openssl/evp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/single_instance.h"
+
+namespace platform {
+namespace {
+
+constexpr char kRequest[] = "present\n";
+constexpr char kAnswer[] = "ok\n";
+// A runtime folder longer than this leaves too little of the 108 bytes of a
+// socket address for our file names; the /tmp fallback is used instead.
+constexpr size_t kMaxRuntimeFolderLength = 60;
+
+std::string FallbackRuntimeFolder() {
+  const std::string folder = "/tmp/game-installer-" + std::to_string(geteuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  struct stat st;
+  // lstat: a symbolic link planted by someone else must not redirect us.
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+    return std::string();
+  }
+  if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return std::string();
+  return folder;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// Opens (creating when missing) `path` and takes a non-blocking exclusive
+// flock on it. Returns the descriptor, or -1 with `*held` telling whether
+// another process holds the lock.
+int OpenAndLock(const std::string& path, bool* held) {
+  *held = false;
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    *held = (errno == EWOULDBLOCK);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool FillSocketAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof(*address));
+  address->sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof(address->sun_path)) return false;
+  std::memcpy(address->sun_path, path.c_str(), path.size());
+  return true;
+}
+
+std::string SocketPathForTitle(const std::wstring& title) {
+  const std::string folder = InstanceRuntimeFolder();
+  if (folder.empty()) return std::string();
+  return folder + "/" + HashedInstanceFileName("window-", title, ".sock");
+}
+
+// Waits up to `timeout_ms` for `fd` to become readable and reads what is there.
+std::string ReadWithTimeout(int fd, int timeout_ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return std::string();
+  char buffer[32];
+  const ssize_t n = read(fd, buffer, sizeof(buffer));
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+bool PeerIsSameUser(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof(credentials);
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+  return credentials.uid == geteuid();
+}
+
+gboolean OnListenReadable(gint, GIOCondition, gpointer data) {
+  return static_cast<WindowPresenceService*>(data)->HandleReadable() ? G_SOURCE_CONTINUE
+                                                                     : G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+std::string InstanceRuntimeFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  // An unset, empty or relative XDG variable counts as unset.
+  if (runtime != nullptr && runtime[0] == '/' && std::strlen(runtime) <= kMaxRuntimeFolderLength) {
+    std::string folder(runtime);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  }
+  return FallbackRuntimeFolder();
+}
+
+std::string HashedInstanceFileName(const std::string& prefix, const std::wstring& name,
+                                   const std::string& suffix) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int digest_length = 0;
+  EVP_Digest(name.data(), name.size() * sizeof(wchar_t), digest, &digest_length, EVP_sha256(),
+             nullptr);
+  static const char kHex[] = "0123456789abcdef";
+  std::string result = prefix;
+  for (unsigned int i = 0; i < 16 && i < digest_length; ++i) {
+    result += kHex[digest[i] >> 4];
+    result += kHex[digest[i] & 0xF];
+  }
+  return result + suffix;
+}
+
+InstanceLock::InstanceLock(const std::wstring& name) {
+  const std::string folder = InstanceRuntimeFolder();
+  if (folder.empty()) return;
+  bool held = false;
+  fd_ = OpenAndLock(folder + "/" + HashedInstanceFileName("instance-", name, ".lock"), &held);
+  if (fd_ >= 0) {
+    state_ = InstanceLockState::kAcquired;
+  } else if (held) {
+    state_ = InstanceLockState::kAlreadyHeld;
+  }
+}
+
+InstanceLock::~InstanceLock() { CloseQuietly(fd_); }
+
+WindowPresenceService::WindowPresenceService(const std::wstring& title,
+                                             std::function<void()> on_present)
+    : on_present_(std::move(on_present)) {
+  const std::string socket_path = SocketPathForTitle(title);
+  sockaddr_un address;
+  if (!FillSocketAddress(socket_path, &address)) return;
+  // Whoever holds the owner lock owns the socket name; a socket file left
+  // behind by a process that died is then ours to replace.
+  bool held = false;
+  owner_lock_fd_ = OpenAndLock(socket_path + ".lock", &held);
+  if (owner_lock_fd_ < 0) return;
+  unlink(socket_path.c_str());
+  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listen_fd_ < 0 ||
+      bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listen_fd_, 8) != 0) {
+    CloseQuietly(listen_fd_);
+    CloseQuietly(owner_lock_fd_);
+    return;
+  }
+  socket_path_ = socket_path;
+  watch_id_ = g_unix_fd_add(listen_fd_, G_IO_IN, &OnListenReadable, this);
+}
+
+WindowPresenceService::~WindowPresenceService() {
+  if (watch_id_ != 0) g_source_remove(watch_id_);
+  if (listen_fd_ >= 0) unlink(socket_path_.c_str());
+  CloseQuietly(listen_fd_);
+  CloseQuietly(owner_lock_fd_);
+}
+
+bool WindowPresenceService::HandleReadable() {
+  int client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (client < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) {
+      return true;
+    }
+    watch_id_ = 0;  // the source goes away with our G_SOURCE_REMOVE
+    return false;
+  }
+  // The client writes its request right after connecting; a client that does
+  // not is dropped after a short wait so that the window never stalls long.
+  const bool honoured = PeerIsSameUser(client) && ReadWithTimeout(client, 250) == kRequest;
+  if (honoured) {
+    (void)!send(client, kAnswer, sizeof(kAnswer) - 1, MSG_NOSIGNAL);
+  }
+  close(client);
+  if (honoured && on_present_) on_present_();
+  return true;
+}
+
+bool PresentRunningWindow(const std::wstring& title, int timeout_ms) {
+  sockaddr_un address;
+  if (!FillSocketAddress(SocketPathForTitle(title), &address)) return false;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool answered = false;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+      send(fd, kRequest, sizeof(kRequest) - 1, MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(sizeof(kRequest) - 1)) {
+    answered = ReadWithTimeout(fd, timeout_ms) == kAnswer;
+  }
+  close(fd);
+  return answered;
+}
+
+}  // namespace platform
