@@ -28,9 +28,9 @@ bool RemoveEmptyDirectory(const std::wstring& path);
 // and "..", in the order the system returns them; is_directory follows
 // symbolic links, `is_link` tells whether the entry itself is a symbolic
 // link. False when the folder cannot be opened (nothing visited).
-bool ListDirectory(const std::wstring& folder,
-                   const std::function<void(const std::wstring& name, bool is_directory,
-                                            bool is_link)>& visit);
+bool ListDirectory(
+    const std::wstring& folder,
+    const std::function<void(const std::wstring& name, bool is_directory, bool is_link)>& visit);
 
 // Size of a regular file opened for reading; -1 when it cannot be opened or
 // measured.

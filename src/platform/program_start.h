@@ -21,9 +21,9 @@ struct ProgramStart {
 // executable, working folder not enterable). Blocks; any thread.
 bool StartProgramAndWait(const ProgramStart& start, uint32_t* exit_code);
 
-// Starts the program detached (through an intermediate child that is reaped
-// at once, so no zombie is left and the program outlives us). True when it
-// was started. Blocks only for the start itself; any thread.
+// Starts the program without waiting for it: a detached thread of ours reaps
+// it when it ends, so no zombie is left, and it outlives us. True when it was
+// started. Blocks only for the start itself; any thread.
 bool StartProgramDetached(const ProgramStart& start);
 
 // Splits a parameter text at white space into arguments (no quoting rules,

@@ -15,8 +15,8 @@ constexpr uint32_t kAdapterTypeLoopback = 24;
 constexpr uint32_t kAdapterTypeWireless = 71;
 
 struct NetworkAdapter {
-  std::string name;              // interface name, e.g. "enp3s0"
-  int index = 0;                 // interface index
+  std::string name;  // interface name, e.g. "enp3s0"
+  int index = 0;     // interface index
   uint32_t type = kAdapterTypeOther;
   std::vector<uint8_t> address;  // hardware address bytes (6 for Ethernet)
 };

@@ -3,10 +3,10 @@
 // results as described per function. Blocking; safe on any thread.
 //
 // Listings join folder + separator + entry name as they stand, in the order
-// the system returns entries; the pattern is a shell wildcard ("*", "?",
-// "[...]") matched against the whole name, except that "*.*" matches every
-// name, also those without a dot. Symbolic links are listed as what they
-// point at; the walks never descend into a folder link.
+// the system returns entries; the pattern is matched against the whole name
+// with MatchesWildcard ("*", "?"; "*.*" matches every name, also those
+// without a dot). A symbolic link counts as a file, whatever it points at:
+// the walks never follow one and the removals delete the link itself.
 #pragma once
 
 #include <string>

@@ -9,15 +9,15 @@
 
 // One bit per known version name, in the order OsNameFromFlags joins them.
 enum OsVersionFlag : uint32_t {
-  kOsWin2000 = 1,         // "2000"
-  kOsWin2000Server = 2,   // "2000Server"
-  kOsWinXP = 4,           // "XP"
-  kOsWin2003 = 8,         // "2003"
-  kOsWinVista = 16,       // "Vista"
-  kOsWin2008 = 32,        // "2008"
-  kOsWin7 = 64,           // "Win7"
-  kOsWin8 = 128,          // "Win8" (named, never detected)
-  kOsWin10 = 256,         // "Win10"
+  kOsWin2000 = 1,        // "2000"
+  kOsWin2000Server = 2,  // "2000Server"
+  kOsWinXP = 4,          // "XP"
+  kOsWin2003 = 8,        // "2003"
+  kOsWinVista = 16,      // "Vista"
+  kOsWin2008 = 32,       // "2008"
+  kOsWin7 = 64,          // "Win7"
+  kOsWin8 = 128,         // "Win8" (named, never detected)
+  kOsWin10 = 256,        // "Win10"
 };
 
 // A version record as an NT-family system reports it.

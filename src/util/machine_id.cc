@@ -1,0 +1,45 @@
+#include "util/machine_id.h"
+
+#include <openssl/evp.h>
+
+#include "util/text_format.h"
+
+std::string GetProcessorId() {
+  const platform::CpuidLeaf1 leaf = platform::ReadCpuidLeaf1();
+  return FormatString("%08X%08X", static_cast<unsigned>(leaf.edx), static_cast<unsigned>(leaf.eax));
+}
+
+std::string ChooseAdapterText(const std::vector<platform::NetworkAdapter>& adapters) {
+  for (const platform::NetworkAdapter& adapter : adapters) {
+    if (adapter.type != platform::kAdapterTypeEthernet || adapter.address.size() != 6) continue;
+    const std::vector<uint8_t>& a = adapter.address;
+    return FormatString("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+  }
+  return std::string();
+}
+
+std::string ComputeClientId(const std::string& processor_text, const std::string& adapter_text) {
+  const std::string identity = processor_text + adapter_text;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(identity.data(), identity.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+    return std::string();
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += kHex[digest[i] >> 4];
+    text += kHex[digest[i] & 0x0F];
+  }
+  return text;
+}
+
+std::string GetClientId() {
+  static std::string adapter_text;
+  static std::string client_id;
+  if (!client_id.empty()) return client_id;
+  const std::string processor_text = GetProcessorId();
+  if (adapter_text.empty()) adapter_text = ChooseAdapterText(platform::ListNetworkAdapters());
+  client_id = ComputeClientId(processor_text, adapter_text);
+  return client_id;
+}
