@@ -1,0 +1,30 @@
+// CButtonUI: a label that takes clicks and paints a picture per state.
+// Skin attributes beyond the label's: normalimage, hotimage, pushedimage,
+// hottextcolor, pushedtextcolor. Texts are centred unless `align` says
+// otherwise. The paint manager tracks hot and pushed states and sends the
+// "click" notification.
+#pragma once
+
+#include "toolkit/label.h"
+
+namespace toolkit {
+
+class CButtonUI : public CLabelUI {
+ public:
+  CButtonUI();
+  std::wstring GetClass() const override;
+  bool SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  bool IsClickable() const override { return true; }
+
+ protected:
+  void PaintStatusImage(cairo_t* cr) override;
+  unsigned CurrentTextColor() const override;
+
+  ImageSpec normal_image_;
+  ImageSpec hot_image_;
+  ImageSpec pushed_image_;
+  unsigned hot_text_color_ = 0;
+  unsigned pushed_text_color_ = 0;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,234 @@
+#include "toolkit/control.h"
+
+#include "toolkit/attribute_parse.h"
+#include "toolkit/paint_manager.h"
+#include "toolkit/render_engine.h"
+
+namespace toolkit {
+
+CControlUI::CControlUI() = default;
+CControlUI::~CControlUI() = default;
+
+std::wstring CControlUI::GetClass() const { return L"Control"; }
+
+void CControlUI::SetText(const std::wstring& text) {
+  if (text_ == text) return;
+  text_ = text;
+  Invalidate();
+}
+
+void CControlUI::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  if (!visible_ && manager_) manager_->CancelPress();
+  NeedParentUpdate();
+}
+
+bool CControlUI::IsVisibleOnScreen() const {
+  for (const CControlUI* c = this; c; c = c->parent_) {
+    if (!c->visible_) return false;
+  }
+  return true;
+}
+
+void CControlUI::SetFixedWidth(int width) {
+  if (width < 0) width = 0;
+  if (fixed_width_ == width) return;
+  fixed_width_ = width;
+  NeedParentUpdate();
+}
+
+void CControlUI::SetFixedHeight(int height) {
+  if (height < 0) height = 0;
+  if (fixed_height_ == height) return;
+  fixed_height_ = height;
+  NeedParentUpdate();
+}
+
+void CControlUI::SetFloat(bool is_float) {
+  float_ = is_float;
+  if (!is_float) has_anchor_ = false;
+  NeedParentUpdate();
+}
+
+void CControlUI::SetFixedXY(int x, int y) {
+  fixed_x_ = x;
+  fixed_y_ = y;
+  NeedParentUpdate();
+}
+
+bool CControlUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"name") {
+    name_ = value;
+  } else if (name == L"text") {
+    SetText(value);
+  } else if (name == L"tooltip") {
+    tooltip_ = value;
+  } else if (name == L"visible") {
+    bool v;
+    if (!ParseBool(value, &v)) return false;
+    SetVisible(v);
+  } else if (name == L"width" || name == L"height") {
+    int v;
+    if (!ParseInt(value, &v)) return false;
+    name == L"width" ? SetFixedWidth(v) : SetFixedHeight(v);
+  } else if (name == L"pos") {
+    UiRect r;
+    if (!ParseRect(value, &r)) return false;
+    fixed_x_ = r.left;
+    fixed_y_ = r.top;
+    SetFixedWidth(r.width());
+    SetFixedHeight(r.height());
+    NeedParentUpdate();
+  } else if (name == L"float") {
+    bool v;
+    double a[4];
+    if (ParseBool(value, &v)) {
+      SetFloat(v);
+    } else if (ParseNumbers(value, a, 4)) {
+      anchor_ = FloatAnchor{a[0], a[1], a[2], a[3]};
+      has_anchor_ = true;
+      float_ = true;
+      NeedParentUpdate();
+    } else {
+      return false;
+    }
+  } else if (name == L"cursor") {
+    hand_cursor_ = value == L"hand";
+  } else if (name == L"bkcolor" || name == L"bkcolor1") {
+    if (!ParseColor(value, &bk_color_)) return false;
+    Invalidate();
+  } else if (name == L"bkcolor2") {
+    if (!ParseColor(value, &bk_color2_)) return false;
+    Invalidate();
+  } else if (name == L"gradient") {
+    gradient_horizontal_ = value == L"hor";
+    Invalidate();
+  } else if (name == L"bkimage") {
+    if (!ParseImageSpec(value, &bk_image_)) return false;
+    Invalidate();
+  } else if (name == L"bordersize") {
+    if (!ParseRect(value, &border_size_, true)) return false;
+    Invalidate();
+  } else if (name == L"bordercolor") {
+    if (!ParseColor(value, &border_color_)) return false;
+    Invalidate();
+  } else if (name == L"borderround") {
+    UiRect r;
+    if (!ParseRect(value, &r, true)) return false;
+    border_round_x_ = r.left;
+    border_round_y_ = r.top;
+    Invalidate();
+  }
+  return true;
+}
+
+void CControlUI::SetPos(const UiRect& rect) {
+  if (rect_ == rect) return;
+  rect_ = rect;
+  Invalidate();
+}
+
+bool CControlUI::Add(CControlUI*) { return false; }
+
+void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+  manager_ = manager;
+  parent_ = parent;
+}
+
+CControlUI* CControlUI::FindControl(const std::wstring& name) {
+  return !name.empty() && name_ == name ? this : nullptr;
+}
+
+CControlUI* CControlUI::FindControlAt(int x, int y, bool clickable_only) {
+  if (!visible_ || !rect_.Contains(x, y)) return nullptr;
+  if (clickable_only && !IsClickable()) return nullptr;
+  return this;
+}
+
+void CControlUI::SetState(unsigned state) {
+  if (state_ == state) return;
+  state_ = state;
+  Invalidate();
+}
+
+void CControlUI::DoPaint(cairo_t* cr, const UiRect& clip) {
+  if (!visible_ || rect_.empty() || rect_.Intersect(clip).empty()) return;
+  cairo_save(cr);
+  ClipToRoundRect(cr);
+  PaintBkColor(cr);
+  PaintBkImage(cr);
+  PaintStatusImage(cr);
+  PaintText(cr);
+  cairo_restore(cr);
+  PaintBorder(cr);
+}
+
+void CControlUI::ClipToRoundRect(cairo_t* cr) {
+  if (border_round_x_ <= 0 || border_round_y_ <= 0) return;
+  cairo_new_path(cr);
+  AddRoundRectPath(cr, rect_.left, rect_.top, rect_.width(), rect_.height(), border_round_x_,
+                   border_round_y_);
+  cairo_clip(cr);
+}
+
+void CControlUI::PaintBkColor(cairo_t* cr) {
+  if (bk_color_ == 0) return;
+  FillColor(cr, rect_, bk_color_, bk_color2_, gradient_horizontal_);
+}
+
+void CControlUI::PaintBkImage(cairo_t* cr) { DrawImage(cr, bk_image_); }
+
+void CControlUI::PaintStatusImage(cairo_t*) {}
+
+void CControlUI::PaintText(cairo_t*) {}
+
+void CControlUI::PaintBorder(cairo_t* cr) {
+  if (border_color_ == 0 || rect_.empty()) return;
+  const UiRect& b = border_size_;
+  if (b.left <= 0 && b.top <= 0 && b.right <= 0 && b.bottom <= 0) return;
+  cairo_save(cr);
+  SetSourceArgb(cr, border_color_);
+  const bool uniform = b.left == b.top && b.left == b.right && b.left == b.bottom;
+  if (uniform) {
+    // A stroke centred half a width inside the rectangle stays inside it.
+    double w = b.left;
+    cairo_set_line_width(cr, w);
+    AddRoundRectPath(cr, rect_.left + w / 2, rect_.top + w / 2, rect_.width() - w,
+                     rect_.height() - w, border_round_x_, border_round_y_);
+    cairo_stroke(cr);
+  } else {
+    const UiRect r = rect_;
+    cairo_rectangle(cr, r.left, r.top, b.left, r.height());
+    cairo_rectangle(cr, r.right - b.right, r.top, b.right, r.height());
+    cairo_rectangle(cr, r.left, r.top, r.width(), b.top);
+    cairo_rectangle(cr, r.left, r.bottom - b.bottom, r.width(), b.bottom);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+void CControlUI::DrawImage(cairo_t* cr, const ImageSpec& image) {
+  if (image.empty()) return;
+  cairo_surface_t* surface = GetImage(image.file);
+  if (!surface) return;
+  UiRect source = image.has_source ? image.source
+                                   : UiRect{0, 0, cairo_image_surface_get_width(surface),
+                                            cairo_image_surface_get_height(surface)};
+  UiRect dest = rect_;
+  if (image.has_dest) {
+    dest = UiRect{rect_.left + image.dest.left, rect_.top + image.dest.top,
+                  rect_.left + image.dest.right, rect_.top + image.dest.bottom};
+  }
+  DrawImagePart(cr, surface, source, dest);
+}
+
+void CControlUI::NeedParentUpdate() {
+  if (manager_) manager_->NeedUpdate();
+}
+
+void CControlUI::Invalidate() {
+  if (manager_) manager_->Invalidate();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,27 @@
+#include "toolkit/display.h"
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+
+namespace toolkit {
+namespace {
+
+std::atomic<int> g_display_state{-1};  // -1 unknown, 0 none, 1 initialised
+
+}  // namespace
+
+bool InitDisplay() {
+  int state = g_display_state.load();
+  if (state >= 0) return state == 1;
+  // The process locale is set by the entry point (LC_NUMERIC stays "C");
+  // GTK must not set it again. Our arguments are not GTK's business.
+  gtk_disable_setlocale();
+  bool ok = gtk_init_check(nullptr, nullptr);
+  g_display_state.store(ok ? 1 : 0);
+  return ok;
+}
+
+bool HasDisplay() { return g_display_state.load() == 1; }
+
+}  // namespace toolkit

@@ -1,0 +1,33 @@
+// CLabelUI: a control that paints its text (translated through the language
+// table) in one line with a font, a colour, an alignment and a padding.
+// Skin attributes: font (a font id of the skin), textcolor, align (left,
+// center, right), textpadding ("l,t,r,b"). Texts are vertically centred.
+#pragma once
+
+#include "toolkit/control.h"
+
+namespace toolkit {
+
+enum class TextAlign { kLeft, kCenter, kRight };
+
+class CLabelUI : public CControlUI {
+ public:
+  CLabelUI();
+  std::wstring GetClass() const override;
+  bool SetAttribute(const std::wstring& name, const std::wstring& value) override;
+
+  int GetFont() const { return font_; }
+  unsigned GetTextColor() const { return text_color_; }
+
+ protected:
+  void PaintText(cairo_t* cr) override;
+  // The colour for the current state (labels: always textcolor).
+  virtual unsigned CurrentTextColor() const;
+
+  int font_ = -1;                     // -1: the window's default font
+  unsigned text_color_ = 0xFF000000;  // opaque black unless set
+  TextAlign align_ = TextAlign::kLeft;
+  UiRect text_padding_;
+};
+
+}  // namespace toolkit

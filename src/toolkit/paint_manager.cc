@@ -1,0 +1,244 @@
+#include "toolkit/paint_manager.h"
+
+#include "toolkit/resource_manager.h"
+#include "toolkit/skin_parser.h"
+
+namespace toolkit {
+
+CPaintManagerUI::CPaintManagerUI() = default;
+CPaintManagerUI::~CPaintManagerUI() = default;
+
+void CPaintManagerUI::SetInstance(const void* instance) {
+  CResourceManager::GetInstance().SetInstance(instance);
+}
+
+std::wstring CPaintManagerUI::GetInstancePath() {
+  return CResourceManager::GetInstance().GetInstancePath();
+}
+
+void CPaintManagerUI::SetResourceType(int type) {
+  CResourceManager::GetInstance().SetResourceType(type);
+}
+
+int CPaintManagerUI::GetResourceType() { return CResourceManager::GetInstance().GetResourceType(); }
+
+void CPaintManagerUI::SetResourcePath(const std::wstring& folder) {
+  CResourceManager::GetInstance().SetResourcePath(folder);
+}
+
+std::wstring CPaintManagerUI::GetResourcePath() {
+  return CResourceManager::GetInstance().GetResourcePath();
+}
+
+bool CPaintManagerUI::SetResourceZip(const void* data, std::size_t size,
+                                     const std::string& password) {
+  return CResourceManager::GetInstance().SetResourceZip(data, size, password);
+}
+
+bool CPaintManagerUI::LoadSkin(const std::string& xml_utf8) {
+  if (!ParseSkin(xml_utf8, this)) return false;
+  NeedUpdate();
+  return true;
+}
+
+bool CPaintManagerUI::LoadSkinFile(const std::wstring& skin, const std::wstring& folder) {
+  CResourceManager& resources = CResourceManager::GetInstance();
+  std::wstring path = resources.GetFilePath(skin);
+  if (path.empty()) {
+    path = folder;
+    if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';
+    path += skin;
+  }
+  std::string xml;
+  if (!resources.ReadFile(path, &xml)) return false;
+  return LoadSkin(xml);
+}
+
+void CPaintManagerUI::SetRoot(std::unique_ptr<CControlUI> root) {
+  hot_ = nullptr;
+  pushed_ = nullptr;
+  root_ = std::move(root);
+  if (root_) root_->SetManager(this, nullptr);
+  NeedUpdate();
+}
+
+CControlUI* CPaintManagerUI::FindControl(const std::wstring& name) const {
+  return root_ ? root_->FindControl(name) : nullptr;
+}
+
+void CPaintManagerUI::AddFont(int id, const FontSpec& font, bool is_default) {
+  fonts_[id] = font;
+  if (is_default) default_font_id_ = id;
+  Invalidate();
+}
+
+void CPaintManagerUI::ClearFonts() {
+  fonts_.clear();
+  default_font_id_ = -1;
+}
+
+FontSpec CPaintManagerUI::GetFont(int id) const {
+  auto found = fonts_.find(id);
+  if (found != fonts_.end()) return found->second;
+  found = fonts_.find(default_font_id_);
+  if (found != fonts_.end()) return found->second;
+  FontSpec fallback;
+  if (!fonts_.empty()) fallback.face = fonts_.begin()->second.face;
+  return fallback;
+}
+
+void CPaintManagerUI::SetClientSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  NeedUpdate();
+}
+
+void CPaintManagerUI::NeedUpdate() {
+  need_layout_ = true;
+  Invalidate();
+}
+
+void CPaintManagerUI::Invalidate() {
+  if (on_invalidate_) on_invalidate_();
+}
+
+void CPaintManagerUI::UpdateLayout() {
+  if (!need_layout_ || !root_) return;
+  need_layout_ = false;
+  // The root fills the client area unless it has fixed sizes of its own.
+  int w = root_->GetFixedWidth() > 0 ? root_->GetFixedWidth() : width_;
+  int h = root_->GetFixedHeight() > 0 ? root_->GetFixedHeight() : height_;
+  root_->SetPos(UiRect{0, 0, w, h});
+  need_layout_ = false;
+}
+
+void CPaintManagerUI::Paint(cairo_t* cr) {
+  UpdateLayout();
+  if (!root_) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, width_, height_);
+  cairo_clip(cr);
+  root_->DoPaint(cr, UiRect{0, 0, width_, height_});
+  cairo_restore(cr);
+}
+
+cairo_surface_t* CPaintManagerUI::RenderToSurface(double scale) {
+  if (width_ <= 0 || height_ <= 0 || scale <= 0) return nullptr;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width_ * scale + 0.5),
+                                 static_cast<int>(height_ * scale + 0.5));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_set_device_scale(surface, scale, scale);
+  cairo_t* cr = cairo_create(surface);
+  Paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+bool CPaintManagerUI::RenderToPng(const std::string& path, double scale) {
+  cairo_surface_t* surface = RenderToSurface(scale);
+  if (!surface) return false;
+  bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+CControlUI* CPaintManagerUI::FindControlAt(int x, int y, bool clickable_only) const {
+  if (!root_ || x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
+  const_cast<CPaintManagerUI*>(this)->UpdateLayout();
+  return root_->FindControlAt(x, y, clickable_only);
+}
+
+bool CPaintManagerUI::IsInCaption(int x, int y) const {
+  const UiRect& c = window_attr_.caption;
+  // A right or bottom of 0 reaches the far edge.
+  int right = c.right > 0 ? c.right : width_ - (c.right < 0 ? -c.right : 0);
+  int bottom = c.bottom > 0 ? c.bottom : height_;
+  if (c.bottom == 0 && c.top == 0) return false;
+  return x >= c.left && x < right && y >= c.top && y < bottom;
+}
+
+bool CPaintManagerUI::OnMouseMove(int x, int y) {
+  CControlUI* hot = FindControlAt(x, y, true);
+  if (hot == hot_) {
+    if (pushed_) pushed_->SetState(pushed_ == hot ? kStateHot | kStatePushed : kStateNormal);
+    return false;
+  }
+  if (hot_) hot_->SetState(kStateNormal);
+  hot_ = hot;
+  if (pushed_) {
+    // While pressed, only the pushed control shows hot and pushed.
+    pushed_->SetState(pushed_ == hot_ ? kStateHot | kStatePushed : kStateNormal);
+  } else if (hot_) {
+    hot_->SetState(kStateHot);
+  }
+  return true;
+}
+
+void CPaintManagerUI::OnMouseLeave() {
+  if (hot_ && hot_ != pushed_) hot_->SetState(kStateNormal);
+  if (pushed_) pushed_->SetState(kStateNormal);
+  hot_ = nullptr;
+}
+
+PressResult CPaintManagerUI::OnMouseDown(int x, int y) {
+  CancelPress();
+  CControlUI* target = FindControlAt(x, y, true);
+  if (target) {
+    pushed_ = target;
+    hot_ = target;
+    target->SetState(kStateHot | kStatePushed);
+    return PressResult::kControl;
+  }
+  return IsInCaption(x, y) ? PressResult::kStartDrag : PressResult::kNone;
+}
+
+void CPaintManagerUI::OnMouseUp(int x, int y) {
+  CControlUI* pushed = pushed_;
+  pushed_ = nullptr;
+  if (!pushed) return;
+  CControlUI* under = FindControlAt(x, y, true);
+  pushed->SetState(under == pushed ? kStateHot : kStateNormal);
+  hot_ = under;
+  if (under && under != pushed) under->SetState(kStateHot);
+  if (under == pushed && pushed->IsVisibleOnScreen()) SendNotify(pushed, kNotifyClick);
+}
+
+void CPaintManagerUI::CancelPress() {
+  if (pushed_) pushed_->SetState(pushed_ == hot_ ? kStateHot : kStateNormal);
+  pushed_ = nullptr;
+}
+
+std::wstring CPaintManagerUI::GetToolTipAt(int x, int y) const {
+  // Tooltips belong to any control, also to ones that take no clicks.
+  for (CControlUI* c = FindControlAt(x, y, false); c; c = c->GetParent()) {
+    if (!c->GetToolTip().empty()) return c->GetToolTip();
+  }
+  CControlUI* clickable = FindControlAt(x, y, true);
+  return clickable ? clickable->GetToolTip() : L"";
+}
+
+bool CPaintManagerUI::WantsHandCursorAt(int x, int y) const {
+  CControlUI* clickable = FindControlAt(x, y, true);
+  if (clickable) return clickable->WantsHandCursor();
+  CControlUI* any = FindControlAt(x, y, false);
+  return any && any->WantsHandCursor();
+}
+
+void CPaintManagerUI::SendNotify(CControlUI* sender, const std::wstring& type, WPARAM wparam,
+                                 LPARAM lparam) {
+  if (!notifier_) return;
+  TNotifyUI msg;
+  msg.sType = type;
+  msg.pSender = sender;
+  msg.wParam = wparam;
+  msg.lParam = lparam;
+  notifier_->Notify(msg);
+}
+
+}  // namespace toolkit
