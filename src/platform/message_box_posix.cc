@@ -1,34 +1,149 @@
 #include <gtk/gtk.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/message_box.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
 
-std::string ToUtf8(const std::wstring& text) {
-  static_assert(sizeof(wchar_t) == sizeof(gunichar), "wide strings are UTF-32 here");
-  gchar* utf8 = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(text.c_str()),
-                               static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
-  std::string result = utf8 ? utf8 : "";
-  g_free(utf8);
-  return result;
+// A box asked for by another thread, waiting for the main thread.
+struct Request {
+  std::wstring text;
+  std::wstring caption;
+  MessageBoxIcon icon;
+  bool done = false;  // answered; the asking thread may return
+};
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::deque<std::shared_ptr<Request>> queued;   // not yet on screen
+  std::vector<std::shared_ptr<Request>> active;  // on screen now
+  bool auto_answer = false;       // set by AnswerPendingMessageBoxes until the loop runs again
+  std::vector<GtkWidget*> shown;  // dialogs on screen (main thread only)
+};
+
+State& GetState() {
+  static State* state = new State;  // lives as long as the process
+  return *state;
 }
 
+bool IsMainThread() { return syscall(SYS_gettid) == getpid(); }
+
+bool HasDisplay() { return gdk_display_get_default() != nullptr; }
+
 void PrintToStderr(const std::wstring& text, const std::wstring& caption) {
-  std::string line = ToUtf8(caption) + ": " + ToUtf8(text) + "\n";
+  std::string line = EncodeUtf8(caption) + ": " + EncodeUtf8(text) + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 
-}  // namespace
-
-void ShowMessageBox(const std::wstring& text, const std::wstring& caption, MessageBoxIcon) {
-  PrintToStderr(text, caption);
+// Shows one box on the main thread and returns when it is answered.
+void RunDialog(const std::wstring& text, const std::wstring& caption, MessageBoxIcon icon) {
+  // The text is an argument of "%s", never a format or markup.
+  GtkWidget* dialog = gtk_message_dialog_new(
+      nullptr, GTK_DIALOG_MODAL,
+      icon == MessageBoxIcon::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
+      "%s", EncodeUtf8(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), EncodeUtf8(caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  State& state = GetState();
+  state.shown.push_back(dialog);
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  state.shown.erase(std::find(state.shown.begin(), state.shown.end(), dialog));
+  gtk_widget_destroy(dialog);
 }
 
-void AnswerPendingMessageBoxes() {}
+void MarkAnswered(const std::shared_ptr<Request>& request) {
+  State& state = GetState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  request->done = true;
+  state.active.erase(std::remove(state.active.begin(), state.active.end(), request),
+                     state.active.end());
+  state.answered.notify_all();
+}
+
+gboolean ShowQueuedBox(gpointer) {
+  State& state = GetState();
+  std::shared_ptr<Request> request;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.queued.empty()) return G_SOURCE_REMOVE;
+    request = state.queued.front();
+    state.queued.pop_front();
+    state.active.push_back(request);
+  }
+  RunDialog(request->text, request->caption, request->icon);
+  MarkAnswered(request);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean CloseShownDialogs(gpointer) {
+  // Copy: answering a dialog ends its gtk_dialog_run, which edits the list.
+  std::vector<GtkWidget*> shown = GetState().shown;
+  for (GtkWidget* dialog : shown) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean EndAutoAnswer(gpointer) {
+  State& state = GetState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.auto_answer = false;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void ShowMessageBox(const std::wstring& text, const std::wstring& caption, MessageBoxIcon icon) {
+  if (!HasDisplay()) {
+    PrintToStderr(text, caption);
+    return;
+  }
+  if (IsMainThread()) {
+    RunDialog(text, caption, icon);
+    return;
+  }
+  State& state = GetState();
+  auto request = std::make_shared<Request>(Request{text, caption, icon});
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (state.auto_answer) return;
+  state.queued.push_back(request);
+  g_idle_add_full(G_PRIORITY_DEFAULT, ShowQueuedBox, nullptr, nullptr);
+  state.answered.wait(lock, [&] { return request->done; });
+}
+
+void AnswerPendingMessageBoxes() {
+  State& state = GetState();
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    for (auto& request : state.queued) request->done = true;
+    for (auto& request : state.active) request->done = true;
+    state.queued.clear();
+    state.active.clear();
+    state.answered.notify_all();
+    if (!HasDisplay()) return;
+    // The main thread may be about to block on the thread that asks next:
+    // answer at once until its loop runs again.
+    state.auto_answer = true;
+  }
+  g_idle_add_full(G_PRIORITY_DEFAULT, EndAutoAnswer, nullptr, nullptr);
+  if (IsMainThread()) {
+    CloseShownDialogs(nullptr);
+  } else {
+    g_idle_add_full(G_PRIORITY_HIGH, CloseShownDialogs, nullptr, nullptr);
+  }
+}
 
 }  // namespace platform

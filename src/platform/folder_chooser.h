@@ -1,0 +1,17 @@
+// The folder chooser dialog.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Shows a modal dialog for choosing a folder, opened at `start_folder` (or
+// at its nearest existing parent when it does not exist yet), above
+// `owner_window` (a native window, may be null). Main thread only; blocks
+// until the dialog is closed. Returns true and sets `*chosen` to the chosen
+// folder's file-system path (without a trailing separator) when the user
+// chose one; false when the dialog was cancelled, the choice has no local
+// file-system path, or there is no display.
+bool ChooseFolder(const std::wstring& start_folder, void* owner_window, std::wstring* chosen);
+
+}  // namespace platform
