@@ -1,0 +1,93 @@
+#include "util/path_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/temp_home.h"
+#include "util/text_convert.h"
+
+namespace {
+
+std::wstring W(const std::string& s) { return Utf8ToWide(s); }
+
+TEST(NormalizePathSeparators, CollapsesEveryRunToOneNativeSeparator) {
+  const struct {
+    std::wstring in, out;
+  } kCases[] = {
+      {L"a/b//c", L"a/b/c"},
+      {L"a\\b\\c", L"a/b/c"},
+      {L"a\\\\\\\\\\b", L"a/b"},  // run of five
+      {L"//server/share", L"/server/share"},
+      {L"\\/a/\\/b/", L"/a/b/"},
+      {L"", L""},
+  };
+  for (const auto& c : kCases) {
+    std::wstring path = c.in;
+    NormalizePathSeparators(path);
+    EXPECT_EQ(c.out, path) << c.in;
+  }
+}
+
+TEST(GetParentFolder, ReturnsTheFolderPartWithoutTrailingSeparator) {
+  const struct {
+    std::wstring in, out;
+  } kCases[] = {
+      {L"/a/b.txt", L"/a"}, {L"/a/", L"/a"},    {L"c:\\a\\b", L"c:/a"},
+      {L"a//b", L"a"},      {L"file.txt", L""}, {L"/file", L""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.out, GetParentFolder(c.in)) << c.in;
+}
+
+TEST(PathTests, TellFilesFromFolders) {
+  const std::string dir = testsupport::MakeTempDir("paths");
+  ASSERT_TRUE(testsupport::WriteFile(dir + "/file.bin", "x"));
+  const struct {
+    std::wstring path;
+    bool exists, is_file, is_directory;
+  } kCases[] = {
+      {W(dir), false, false, true},
+      {W(dir + "//"), false, false, true},
+      {W(dir + "\\"), false, false, true},
+      {W(dir + "/file.bin"), true, true, false},
+      {W(dir + "/file.bin/"), false, true, false},  // FileExists takes the path as is
+      {W(dir + "/missing"), false, false, false},
+      {L"", false, false, false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.exists, FileExists(c.path)) << WideToUtf8(c.path);
+    EXPECT_EQ(c.is_file, IsFile(c.path)) << WideToUtf8(c.path);
+    EXPECT_EQ(c.is_directory, IsDirectory(c.path)) << WideToUtf8(c.path);
+  }
+}
+
+TEST(GetFileSizeBytes, MeasuresExistingFilesOnly) {
+  const std::string dir = testsupport::MakeTempDir("sizes");
+  ASSERT_TRUE(testsupport::WriteFile(dir + "/empty", ""));
+  ASSERT_TRUE(testsupport::WriteFile(dir + "/data", std::string(70000, 'd')));
+  EXPECT_EQ(70000, GetFileSizeBytes(W(dir + "/data")));
+  EXPECT_EQ(0, GetFileSizeBytes(W(dir + "/empty")));
+  EXPECT_EQ(0, GetFileSizeBytes(W(dir + "/missing")));
+  EXPECT_EQ(0, GetFileSizeBytes(L""));
+  EXPECT_EQ(0, GetFileSizeBytes(W(dir)));  // a folder is no file
+}
+
+TEST(GetFreeDiskSpace, ReportsSpaceOfAnExistingFolderOnly) {
+  EXPECT_GT(GetFreeDiskSpace(W(testsupport::TempHome())), 0u);
+  EXPECT_EQ(0u, GetFreeDiskSpace(W(testsupport::TempHome() + "/missing")));
+}
+
+TEST(GetProgramFilesFolder, IsTheDataHomeWithSeparatorAndStaysCached) {
+  const std::string data_home = std::getenv("XDG_DATA_HOME");
+  EXPECT_EQ(W(data_home + "/"), GetProgramFilesFolder());
+  setenv("XDG_DATA_HOME", "/elsewhere", 1);
+  EXPECT_EQ(W(data_home + "/"), GetProgramFilesFolder());
+  setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+}
+
+TEST(GetExecutableStem, IsEmptyForANameWithoutDot) {
+  // This test program is named "util_tests".
+  EXPECT_EQ(L"", GetExecutableStem());
+}
+
+}  // namespace
