@@ -1,0 +1,27 @@
+// The package-info service's JSON reply, read into the values the
+// installation takes from it.
+#pragma once
+
+#include <string>
+
+struct PackageInfo {
+  std::string version;  // "data"."version" (string)
+  std::string ver;      // "data"."ver" (integer written without fraction or exponent)
+  std::string url;      // "data"."url" (string)
+  // Attribution values: "ad_id", "source_type_new" (string or 32-bit
+  // integer as decimal text) and "source_value".
+  std::string ad_id;
+  std::string source_type;
+  std::string source_value;
+  // "data"."sha256" as sent (string); empty when absent. See Sha256Matches.
+  std::string sha256;
+  bool has_sha256 = false;
+};
+
+// Parses `body` (taken up to its first NUL; comments allowed). Returns false,
+// leaving `info` untouched, unless the root is an object whose "code" is a
+// number with the integral value 0 (a string never counts) and whose "data"
+// is an object. On true, every member of "data" that is present with the
+// right JSON type is stored; others leave their field as it was. A true
+// result does not mean `url` is set.
+bool ParsePackageInfo(const std::string& body, PackageInfo* info);

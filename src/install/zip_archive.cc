@@ -1,0 +1,159 @@
+#include "install/zip_archive.h"
+
+#include <minizip/unzip.h>
+
+#include "install/zip_entry_name.h"
+#include "platform/extract_output.h"
+#include "platform/native_path.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 512 * 1024;
+constexpr int kHostUnix = 3;
+constexpr int kHostDarwin = 19;
+constexpr unsigned kTypeMask = 0170000;
+constexpr unsigned kTypeLink = 0120000;
+
+unzFile Handle(void* zip) { return static_cast<unzFile>(zip); }
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The Unix mode stored by archivers on Unix-like hosts; 0 when the entry
+// carries none, or when it is a link, which is written as a plain file.
+unsigned StoredUnixMode(const unz_file_info64& info) {
+  int host = static_cast<int>(info.version >> 8);
+  if (host != kHostUnix && host != kHostDarwin) return 0;
+  unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
+  if ((mode & kTypeMask) == kTypeLink) return 0;
+  return mode;
+}
+
+platform::LocalFileTime EntryTime(const unz_file_info64& info) {
+  platform::LocalFileTime time;
+  time.year = static_cast<int>(info.tmu_date.tm_year);  // already the full year
+  time.month = static_cast<int>(info.tmu_date.tm_mon) + 1;
+  time.day = static_cast<int>(info.tmu_date.tm_mday);
+  time.hour = static_cast<int>(info.tmu_date.tm_hour);
+  time.minute = static_cast<int>(info.tmu_date.tm_min);
+  time.second = static_cast<int>(info.tmu_date.tm_sec);
+  return time;
+}
+
+std::string NativePath(std::string name) {
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  return name;
+}
+
+std::string ParentOf(const std::string& path) {
+  std::size_t pos = path.find_last_of('/');
+  return pos == std::string::npos ? std::string() : path.substr(0, pos);
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive() = default;
+
+ZipArchive::~ZipArchive() { Close(); }
+
+bool ZipArchive::Open(const std::wstring& path) {
+  Close();
+  std::string narrow = platform::ToNativePath(path);
+  if (narrow.empty()) return false;
+  zip_ = unzOpen64(narrow.c_str());
+  current_index_ = -1;
+  return zip_ != nullptr;
+}
+
+bool ZipArchive::SetBaseFolder(const std::wstring& folder) {
+  if (!zip_) return false;
+  base_folder_ = NativePath(platform::ToNativePath(folder));
+  if (base_folder_.empty() || base_folder_.back() != '/') base_folder_ += '/';
+  return true;
+}
+
+bool ZipArchive::CountEntries(int64_t* count) {
+  if (!zip_) return false;
+  unz_global_info64 info;
+  if (unzGetGlobalInfo64(Handle(zip_), &info) != UNZ_OK) return false;
+  *count = static_cast<int64_t>(info.number_entry);
+  return true;
+}
+
+bool ZipArchive::GoToEntry(int64_t index) {
+  if (!zip_ || index < 0) return false;
+  if (current_index_ < 0 || index < current_index_) {
+    current_index_ = -1;
+    if (unzGoToFirstFile(Handle(zip_)) != UNZ_OK) return false;
+    current_index_ = 0;
+  }
+  while (current_index_ < index) {
+    if (unzGoToNextFile(Handle(zip_)) != UNZ_OK) {
+      current_index_ = -1;
+      return false;
+    }
+    ++current_index_;
+  }
+  return true;
+}
+
+bool ZipArchive::ReadEntry(int64_t index, std::string* name) {
+  if (!GoToEntry(index)) return false;
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  std::string stored(info.size_filename, '\0');
+  if (unzGetCurrentFileInfo64(Handle(zip_), &info, stored.data(), stored.size() + 1, nullptr, 0,
+                              nullptr, 0) != UNZ_OK)
+    return false;
+  *name = MakeEntryNameRelative(stored);
+  return true;
+}
+
+bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
+  std::string relative = MakeEntryNameRelative(name);
+  if (EntryNameLeavesBase(relative) || base_folder_.empty()) return false;
+  if (!GoToEntry(index)) return false;
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+
+  const bool is_folder = !name.empty() && IsSeparator(name.back());
+  std::string path = base_folder_ + NativePath(relative);
+  unsigned mode = platform::SafeExtractMode(StoredUnixMode(info), is_folder);
+  if (is_folder) {
+    path.pop_back();
+    return platform::MakeFolders(path) &&
+           platform::SetFolderAttributes(path, mode, EntryTime(info));
+  }
+
+  if (!platform::MakeFolders(ParentOf(path))) return false;
+  if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
+  platform::ReplacementFile file;
+  bool ok = file.Create(path);
+  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  uint64_t total = 0;
+  while (ok) {
+    int got = unzReadCurrentFile(Handle(zip_), buffer_.data(), static_cast<unsigned>(kBufferSize));
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    total += static_cast<uint64_t>(got);
+    ok = file.Write(buffer_.data(), static_cast<std::size_t>(got));
+  }
+  // A damaged entry may inflate cleanly: its CRC mismatch shows only here.
+  if (unzCloseCurrentFile(Handle(zip_)) != UNZ_OK) ok = false;
+  if (ok && total != info.uncompressed_size) ok = false;
+  if (!ok) {
+    file.Abandon();
+    return false;
+  }
+  return file.Finish(mode, EntryTime(info));
+}
+
+void ZipArchive::Close() {
+  if (zip_) unzClose(Handle(zip_));
+  zip_ = nullptr;
+  current_index_ = -1;
+  base_folder_.clear();
+}

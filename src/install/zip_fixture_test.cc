@@ -1,0 +1,55 @@
+#include "install/zip_fixture_test.h"
+
+#include <minizip/zip.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace installtest {
+
+bool WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (!zip) return false;
+  bool ok = true;
+  for (const ZipEntrySpec& entry : entries) {
+    zip_fileinfo info = {};
+    info.tmz_date.tm_year = static_cast<uInt>(entry.year);
+    info.tmz_date.tm_mon = static_cast<uInt>(entry.month - 1);
+    info.tmz_date.tm_mday = static_cast<uInt>(entry.day);
+    info.tmz_date.tm_hour = static_cast<uInt>(entry.hour);
+    info.tmz_date.tm_min = static_cast<uInt>(entry.minute);
+    info.tmz_date.tm_sec = static_cast<uInt>(entry.second);
+    info.external_fa = static_cast<uLong>(entry.unix_mode) << 16;
+    uLong made_by = entry.unix_mode != 0 ? (3u << 8) | 20u : 20u;
+    int method = entry.deflate ? Z_DEFLATED : 0;
+    ok = zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                 method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                 Z_DEFAULT_STRATEGY, nullptr, 0, made_by, 0, 0) == ZIP_OK;
+    if (ok && !entry.content.empty()) {
+      ok = zipWriteInFileInZip(zip, entry.content.data(),
+                               static_cast<unsigned>(entry.content.size())) == ZIP_OK;
+    }
+    if (ok) ok = zipCloseFileInZip(zip) == ZIP_OK;
+    if (!ok) break;
+  }
+  return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+std::size_t FindInFile(const std::string& path, const std::string& needle) {
+  std::ifstream in(path, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return data.find(needle);
+}
+
+bool FlipByte(const std::string& path, std::size_t offset) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!file) return false;
+  file.seekg(static_cast<std::streamoff>(offset));
+  char c = 0;
+  file.get(c);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.put(static_cast<char>(c ^ 0x5A));
+  return static_cast<bool>(file);
+}
+
+}  // namespace installtest

@@ -1,0 +1,28 @@
+// Test helper: writes real ZIP files with minizip's zip interface.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace installtest {
+
+struct ZipEntrySpec {
+  std::string name;     // stored as given ("a/b.txt", "C:\\x.dll", "dir/")
+  std::string content;  // empty for folders
+  bool deflate = true;
+  // Unix mode (type and permission bits) stored with the entry; 0 stores
+  // the entry as made on a system without Unix modes.
+  unsigned unix_mode = 0;
+  int year = 2021, month = 6, day = 15, hour = 10, minute = 30, second = 20;
+};
+
+// Writes the entries in order into a new archive at `path`. False on failure.
+bool WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries);
+
+// Offset of the first byte of `needle` in the file at `path`; npos if absent.
+std::size_t FindInFile(const std::string& path, const std::string& needle);
+
+// Flips one byte of the file at `path`.
+bool FlipByte(const std::string& path, std::size_t offset);
+
+}  // namespace installtest

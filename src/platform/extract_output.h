@@ -1,0 +1,78 @@
+// Files and folders written by the package extraction.
+//
+// Paths are narrow bytes as the file system takes them (UTF-8 by
+// convention), absolute or relative to the current folder, with "/" as the
+// separator. Nothing here follows a symbolic link at the final component of a
+// path it creates, and every descriptor is opened close-on-exec.
+//
+// Thread: any; the objects are not shared between threads. All calls block on
+// the file system.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// A calendar time in the local time zone, as ZIP entries store it.
+struct LocalFileTime {
+  int year = 1980;  // full year
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// Mode bits an extracted entry may carry: the permission bits without
+// setuid, setgid, sticky and world-write. `stored_mode` is 0 when the entry
+// has no Unix mode, which gives 0644 for files and 0755 for folders. A
+// folder always keeps read, write and search for its owner, so that the rest
+// of the package can be written into it.
+unsigned SafeExtractMode(unsigned stored_mode, bool is_folder);
+
+// Creates `path` and its missing parents as folders (0755 through the umask).
+// True when `path` is a folder afterwards; false when a component is a file
+// or cannot be created.
+bool MakeFolders(const std::string& path);
+
+// Sets the mode and the modification and access times of an existing folder.
+// False when either could not be set.
+bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFileTime& time);
+
+// Adds the owner's execute bit to an existing file. False when the file is
+// missing or its mode cannot be changed.
+bool MakeOwnerExecutable(const std::string& path);
+
+// A file created anew in place of whatever entry (file or link) had the
+// name: the old entry is removed first, so that a running, read-only or
+// linked old file never stops an update and never receives the new bytes.
+// An unfinished file (Abandon, or destruction before Finish) is removed.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Removes an existing non-folder entry at `path` and creates an empty file
+  // there (owner read/write until Finish). False when `path` is a folder or
+  // the file cannot be created.
+  bool Create(const std::string& path);
+
+  // Writes all `size` bytes. False on a write error (disk full...).
+  bool Write(const char* data, std::size_t size);
+
+  // Applies `mode` and `time`, closes the file and keeps it. False when any
+  // of these fails; the file is then removed.
+  bool Finish(unsigned mode, const LocalFileTime& time);
+
+  // Closes and removes the file being written, if any.
+  void Abandon();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace platform

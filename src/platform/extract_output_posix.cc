@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/descriptor_io.h"
+#include "platform/extract_output.h"
+
+namespace platform {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Both times of the entry, from its local calendar time; a time mktime
+// cannot represent leaves the times as the system set them.
+bool ToTimespecs(const LocalFileTime& time, struct timespec times[2]) {
+  struct tm tm_value = {};
+  tm_value.tm_year = time.year - 1900;
+  tm_value.tm_mon = time.month - 1;
+  tm_value.tm_mday = time.day;
+  tm_value.tm_hour = time.hour;
+  tm_value.tm_min = time.minute;
+  tm_value.tm_sec = time.second;
+  tm_value.tm_isdst = -1;
+  time_t seconds = mktime(&tm_value);
+  if (seconds == static_cast<time_t>(-1)) return false;
+  times[0].tv_sec = times[1].tv_sec = seconds;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return true;
+}
+
+}  // namespace
+
+unsigned SafeExtractMode(unsigned stored_mode, bool is_folder) {
+  unsigned mode = stored_mode & 0777u;
+  if (mode == 0) return is_folder ? 0755u : 0644u;
+  mode &= ~static_cast<unsigned>(S_IWOTH);
+  if (is_folder) mode |= S_IRWXU;
+  return mode;
+}
+
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  if (IsFolder(path)) return true;
+  // Walk the levels from the top; existing ones are passed over.
+  for (std::size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
+    std::string level = path.substr(0, pos);
+    if (!level.empty() && mkdir(level.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (pos == std::string::npos) break;
+  }
+  return IsFolder(path);
+}
+
+bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFileTime& time) {
+  bool ok = chmod(path.c_str(), mode) == 0;
+  struct timespec times[2];
+  if (ToTimespecs(time, times)) ok = utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 && ok;
+  return ok;
+}
+
+bool MakeOwnerExecutable(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return chmod(path.c_str(), (st.st_mode & 07777) | S_IXUSR) == 0;
+}
+
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::Create(const std::string& path) {
+  Abandon();
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return false;
+    if (unlink(path.c_str()) != 0) return false;
+  }
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd_ < 0) return false;
+  path_ = path;
+  return true;
+}
+
+bool ReplacementFile::Write(const char* data, std::size_t size) {
+  return fd_ >= 0 && WriteAllToDescriptor(fd_, data, size);
+}
+
+bool ReplacementFile::Finish(unsigned mode, const LocalFileTime& time) {
+  if (fd_ < 0) return false;
+  bool ok = fchmod(fd_, mode) == 0;
+  struct timespec times[2];
+  if (ok && ToTimespecs(time, times)) ok = futimens(fd_, times) == 0;
+  ok = close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (!ok) unlink(path_.c_str());
+  path_.clear();
+  return ok;
+}
+
+void ReplacementFile::Abandon() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  unlink(path_.c_str());
+  path_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "package_server/package_file_response.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "package_server/byte_range.h"
+#include "package_server/package_path.h"
+
+namespace package_server {
+namespace {
+
+constexpr size_t kChunkSize = 1 << 16;
+
+std::string ContentTypeFor(const std::string& name) {
+  const std::string zip = ".zip";
+  if (name.size() >= zip.size() && name.compare(name.size() - zip.size(), zip.size(), zip) == 0) {
+    return "application/zip";
+  }
+  return "application/octet-stream";
+}
+
+struct FileDescriptor {
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  ~FileDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+  int fd;
+};
+
+}  // namespace
+
+void AnswerPackageFile(const std::string& root, const std::string& name, httplib::Request& request,
+                       httplib::Response& response) {
+  request.ranges.clear();
+  std::string path;
+  switch (ResolvePackagePath(root, name, &path)) {
+    case PackagePathResult::kOk:
+      break;
+    case PackagePathResult::kRefused:
+      response.status = 403;
+      response.set_content("forbidden\n", "text/plain");
+      return;
+    case PackagePathResult::kNotFound:
+      response.status = 404;
+      response.set_content("not found\n", "text/plain");
+      return;
+  }
+  auto file = std::make_shared<FileDescriptor>(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info;
+  if (file->fd < 0 || fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    response.status = 404;
+    response.set_content("not found\n", "text/plain");
+    return;
+  }
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  ByteRange range;
+  if (!request.has_header("If-Range"))
+    range = ParseByteRange(request.get_header_value("Range"), size);
+  response.set_header("Accept-Ranges", "bytes");
+
+  if (range.kind == ByteRange::Kind::kUnsatisfiable) {
+    response.status = 416;
+    response.set_header("Content-Range", "bytes */" + std::to_string(size));
+    return;
+  }
+  uint64_t first = 0;
+  uint64_t length = size;
+  response.status = 200;
+  if (range.kind == ByteRange::Kind::kPartial) {
+    first = range.first;
+    length = range.last - range.first + 1;
+    response.status = 206;
+    response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                             std::to_string(range.last) + "/" +
+                                             std::to_string(size));
+  }
+  const std::string type = ContentTypeFor(name);
+  if (length == 0) {
+    response.set_content("", type);
+    return;
+  }
+  response.set_content_provider(
+      static_cast<size_t>(length), type,
+      [file, first](size_t offset, size_t count, httplib::DataSink& sink) {
+        std::vector<char> buffer(std::min(count, kChunkSize));
+        const ssize_t read =
+            pread(file->fd, buffer.data(), buffer.size(), static_cast<off_t>(first + offset));
+        // A file cut short while it is being sent ends the connection; the
+        // client sees fewer bytes than announced instead of wrong ones.
+        if (read <= 0) return false;
+        return sink.write(buffer.data(), static_cast<size_t>(read));
+      });
+}
+
+}  // namespace package_server

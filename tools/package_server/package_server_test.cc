@@ -1,0 +1,326 @@
+// The server end to end over loopback: package-info replies, byte ranges,
+// refused paths, compression, TLS and the request log.
+#include "package_server/package_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/reader.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_home.h"
+
+namespace package_server {
+namespace {
+
+// sha256("abc"), a published test vector.
+const char kAbcSha256[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+std::string Pattern(size_t size) {
+  std::string data;
+  for (size_t i = 0; i < size; ++i) data.push_back(static_cast<char>((i * 7 + i / 256) & 0xff));
+  return data;
+}
+
+Json::Value ParseJson(const std::string& text) {
+  Json::Value value;
+  Json::CharReaderBuilder builder;
+  std::string errors;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << text;
+  return value;
+}
+
+std::string Gunzip(const std::string& data) {
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, 16 + MAX_WBITS), Z_OK);
+  std::string out(64 * 1024, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return out;
+}
+
+class PackageServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = testsupport::MakeTempDir("served");
+    packages_ = root_ + "/packages";
+    ASSERT_TRUE(testsupport::WriteFile(packages_ + "/abc.zip", "abc"));
+    ASSERT_TRUE(testsupport::WriteFile(packages_ + "/beta/game-1.1.zip", Pattern(1000)));
+    ASSERT_TRUE(testsupport::WriteFile(root_ + "/secret.txt", "not for clients"));
+    ASSERT_TRUE(testsupport::WriteFile(packages_ + "/catalogue.json", R"({"packages": [
+      {"op_id": "3501", "game_id": "2011502", "version": "1.0.0", "ver": 100,
+       "file": "abc.zip", "ad_id": "ad-9", "source_type_new": 1, "source_value": "mail"},
+      {"op_id": "3501", "game_id": "2011502", "branch_id": "7", "version": "1.1.0",
+       "file": "beta/game-1.1.zip"}]})"));
+  }
+
+  void TearDown() override {
+    if (server_) server_->Stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void StartServer(ServerOptions options = ServerOptions()) {
+    if (options.catalogue_path.empty()) options.catalogue_path = packages_ + "/catalogue.json";
+    if (options.package_folder.empty()) options.package_folder = packages_;
+    options.port = 0;
+    server_ = std::make_unique<PackageServer>(options, [this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(log_mutex_);
+      log_.push_back(line);
+    });
+    std::string error;
+    ASSERT_TRUE(server_->Start(&error)) << error;
+    thread_ = std::thread([this] { server_->Serve(); });
+  }
+
+  httplib::Client Client() { return httplib::Client("127.0.0.1", server_->port()); }
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
+
+  Json::Value Info(const std::string& query) {
+    auto reply = Client().Get("/package/package-info?" + query);
+    EXPECT_TRUE(reply);
+    if (!reply) return Json::Value();
+    EXPECT_EQ(reply->status, 200);
+    return ParseJson(reply->body);
+  }
+
+  std::string root_;
+  std::string packages_;
+  std::unique_ptr<PackageServer> server_;
+  std::thread thread_;
+  std::mutex log_mutex_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(PackageServerTest, KnownGameGetsItsPackageWhoseUrlServesTheFile) {
+  StartServer();
+  const Json::Value reply = Info(
+      "code=qx_dl_installer&op_id=3501&game_id=2011502&os=Linux_64"
+      "&client_id=0123456789abcdef0123456789abcdef&c_version=1.1.0.1");
+  ASSERT_EQ(reply["code"].asInt(), 0) << reply.toStyledString();
+  const Json::Value& data = reply["data"];
+  EXPECT_EQ(data["version"].asString(), "1.0.0");
+  ASSERT_TRUE(data["ver"].isInt());
+  EXPECT_EQ(data["ver"].asInt(), 100);
+  EXPECT_EQ(data["url"].asString(), base() + "/packages/abc.zip");
+  EXPECT_EQ(data["sha256"].asString(), kAbcSha256);
+  EXPECT_EQ(data["ad_id"].asString(), "ad-9");
+  EXPECT_TRUE(data["source_type_new"].isInt());
+  EXPECT_EQ(data["source_value"].asString(), "mail");
+
+  // The installer appends "?t=<time>" to the URL.
+  auto file = Client().Get("/packages/abc.zip?t=1765800000");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->status, 200);
+  EXPECT_EQ(file->body, "abc");
+  EXPECT_EQ(file->get_header_value("Content-Type"), "application/zip");
+}
+
+TEST_F(PackageServerTest, GamesAndBranchesAreChosenByTheQuery) {
+  StartServer();
+  struct Case {
+    const char* query;
+    int code;
+    const char* url_suffix;  // of data.url when code is 0
+  } cases[] = {
+      {"op_id=3501&game_id=2011502", 0, "/packages/abc.zip"},
+      {"op_id=3501&game_id=2011502&branch_id=", 0, "/packages/abc.zip"},
+      {"op_id=3501&game_id=2011502&branch_id=7", 0, "/packages/beta/game-1.1.zip"},
+      {"op_id=3501&game_id=2011502&branch_id=8", 3, nullptr},
+      {"op_id=3501&game_id=999", 2, nullptr},
+      {"op_id=9&game_id=2011502", 2, nullptr},
+      {"op_id=3501", 1, nullptr},
+      {"game_id=2011502", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const Json::Value reply = Info(c.query);
+    ASSERT_TRUE(reply["code"].isInt());
+    EXPECT_EQ(reply["code"].asInt(), c.code);
+    if (c.code == 0) {
+      EXPECT_EQ(reply["data"]["url"].asString(), base() + c.url_suffix);
+    } else {
+      EXPECT_FALSE(reply.isMember("data"));
+      EXPECT_FALSE(reply["msg"].asString().empty());
+    }
+  }
+  // The branch package has neither "ver" nor attribution members.
+  const Json::Value branch = Info("op_id=3501&game_id=2011502&branch_id=7")["data"];
+  EXPECT_FALSE(branch.isMember("ver"));
+  EXPECT_FALSE(branch.isMember("ad_id"));
+  EXPECT_EQ(branch["size"].asUInt64(), 1000u);
+}
+
+TEST_F(PackageServerTest, RangesAnswerWithTheRightBytes) {
+  StartServer();
+  const std::string data = Pattern(1000);
+  struct Case {
+    const char* range;  // "" for none
+    int status;
+    const char* content_range;
+    size_t first, length;
+  } cases[] = {
+      {"", 200, "", 0, 1000},
+      {"bytes=10-19", 206, "bytes 10-19/1000", 10, 10},
+      {"bytes=600-", 206, "bytes 600-999/1000", 600, 400},
+      {"bytes=990-5000", 206, "bytes 990-999/1000", 990, 10},
+      {"bytes=-5", 206, "bytes 995-999/1000", 995, 5},
+      {"bytes=999-999", 206, "bytes 999-999/1000", 999, 1},
+      {"bytes=1000-", 416, "bytes */1000", 0, 0},
+      {"bytes=5000-6000", 416, "bytes */1000", 0, 0},
+      {"bytes=0-1,5-6", 200, "", 0, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    httplib::Headers headers;
+    if (*c.range) headers.emplace("Range", c.range);
+    auto reply = Client().Get("/packages/beta/game-1.1.zip?t=5", headers);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, c.status);
+    EXPECT_EQ(reply->get_header_value("Content-Range"), c.content_range);
+    if (c.status != 416) {
+      EXPECT_EQ(reply->body, data.substr(c.first, c.length));
+    }
+  }
+  // A client revalidating with If-Range gets the whole file: we give no validators.
+  auto reply = Client().Get("/packages/beta/game-1.1.zip",
+                            {{"Range", "bytes=10-19"}, {"If-Range", "\"old\""}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, data);
+}
+
+TEST_F(PackageServerTest, PathsOutsideThePackageFolderAreRefused) {
+  ASSERT_EQ(symlink((root_ + "/secret.txt").c_str(), (packages_ + "/escape.zip").c_str()), 0);
+  ASSERT_EQ(symlink(root_.c_str(), (packages_ + "/up").c_str()), 0);
+  ASSERT_EQ(symlink("abc.zip", (packages_ + "/alias.zip").c_str()), 0);
+  StartServer();
+  struct Case {
+    const char* path;
+    int status;
+  } cases[] = {
+      {"/packages/../secret.txt", 403},
+      {"/packages/%2e%2e/secret.txt", 403},
+      {"/packages/beta/../../secret.txt", 403},
+      {"/packages/beta/..%2f..%2fsecret.txt", 403},
+      {"/packages/escape.zip", 403},
+      {"/packages/up/secret.txt", 403},
+      {"/packages/./abc.zip", 403},
+      {"/packages//etc/passwd", 403},
+      {"/packages/missing.zip", 404},
+      {"/packages/beta", 404},
+      {"/packages/alias.zip", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto reply = Client().Get(c.path);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, c.status);
+    EXPECT_EQ(reply->body.find("not for clients"), std::string::npos);
+  }
+}
+
+TEST_F(PackageServerTest, JsonIsGzippedOnlyForClientsThatAcceptIt) {
+  StartServer();
+  httplib::Client raw = Client();
+  raw.set_decompress(false);
+  const std::string query = "/package/package-info?op_id=3501&game_id=2011502";
+
+  auto plain = raw.Get(query);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->has_header("Content-Encoding"));
+  EXPECT_EQ(ParseJson(plain->body)["code"].asInt(), 0);
+
+  auto zipped = raw.Get(query, {{"Accept-Encoding", "gzip, deflate"}});
+  ASSERT_TRUE(zipped);
+  EXPECT_EQ(zipped->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(Gunzip(zipped->body), plain->body);
+
+  // Package files are ZIP archives already: never encoded again.
+  auto file = raw.Get("/packages/abc.zip", {{"Accept-Encoding", "gzip, deflate"}});
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(file->has_header("Content-Encoding"));
+  EXPECT_EQ(file->body, "abc");
+}
+
+TEST_F(PackageServerTest, LogsOneLinePerRequestWithoutTheClientId) {
+  StartServer();
+  Info("op_id=3501&game_id=2011502&branch_id=7&client_id=feedface0123");
+  Client().Get("/packages/missing.zip");
+  server_->Stop();
+  thread_.join();
+  std::lock_guard<std::mutex> lock(log_mutex_);
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[0].find(" 127.0.0.1 GET /package/package-info 200 "), std::string::npos)
+      << log_[0];
+  EXPECT_NE(log_[0].find("op_id=3501 game_id=2011502 branch_id=7"), std::string::npos) << log_[0];
+  EXPECT_EQ(log_[0].find("feedface"), std::string::npos) << log_[0];
+  EXPECT_NE(log_[1].find("GET /packages/missing.zip 404"), std::string::npos) << log_[1];
+}
+
+TEST_F(PackageServerTest, BaseUrlOptionPrefixesPackageUrls) {
+  ServerOptions options;
+  options.base_url = "https://cdn.example.com/games";
+  StartServer(options);
+  EXPECT_EQ(Info("op_id=3501&game_id=2011502&branch_id=7")["data"]["url"].asString(),
+            "https://cdn.example.com/games/packages/beta/game-1.1.zip");
+}
+
+TEST_F(PackageServerTest, ServesHttpsWithTheGivenCertificate) {
+  const std::string key = root_ + "/key.pem";
+  const std::string cert = root_ + "/cert.pem";
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      key + "' -out '" + cert + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "the openssl command makes the test certificate";
+  ServerOptions options;
+  options.cert_path = cert;
+  options.key_path = key;
+  StartServer(options);
+
+  httplib::SSLClient client("127.0.0.1", server_->port());
+  client.set_ca_cert_path(cert.c_str());
+  client.enable_server_certificate_verification(true);
+  auto reply = client.Get("/package/package-info?op_id=3501&game_id=2011502");
+  ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+  const Json::Value json = ParseJson(reply->body);
+  EXPECT_EQ(json["data"]["url"].asString(),
+            "https://127.0.0.1:" + std::to_string(server_->port()) + "/packages/abc.zip");
+
+  // Plain HTTP to the TLS port gets no reply.
+  EXPECT_FALSE(Client().Get("/package/package-info?op_id=3501&game_id=2011502"));
+}
+
+TEST(PackageServerStartTest, BadCatalogueOrCertificateFailsToStart) {
+  const std::string folder = testsupport::MakeTempDir("bad");
+  ASSERT_TRUE(testsupport::WriteFile(folder + "/catalogue.json", R"({"packages": []})"));
+  ASSERT_TRUE(testsupport::WriteFile(folder + "/cert.pem", "not a certificate"));
+  ServerOptions missing;
+  missing.catalogue_path = folder + "/none.json";
+  missing.package_folder = folder;
+  ServerOptions bad_cert;
+  bad_cert.catalogue_path = folder + "/catalogue.json";
+  bad_cert.package_folder = folder;
+  bad_cert.cert_path = bad_cert.key_path = folder + "/cert.pem";
+  for (const ServerOptions& options : {missing, bad_cert}) {
+    PackageServer server(options);
+    std::string error;
+    EXPECT_FALSE(server.Start(&error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace package_server

@@ -1,0 +1,113 @@
+#include "package_server/server_options.h"
+
+#include <cstdlib>
+
+namespace package_server {
+namespace {
+
+bool ParsePort(const std::string& text, int* port) {
+  if (text.empty() || text.size() > 5) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int value = std::atoi(text.c_str());
+  if (value > 65535) return false;
+  *port = value;
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string ServerUsage() {
+  return "Usage: package_server [options]\n"
+         "Answers /package/package-info from a catalogue and serves the package files.\n"
+         "\n"
+         "  --catalogue FILE   catalogue of packages, JSON (default: catalogue.json in the\n"
+         "                     package folder)\n"
+         "  --packages DIR     folder the package files are served from, as /packages/<name>\n"
+         "                     (default: the catalogue's folder)\n"
+         "  --host ADDR        address to listen on (default: 127.0.0.1)\n"
+         "  --port N           port to listen on, 0 for any free port (default: 8080)\n"
+         "  --base-url URL     start of the package \"url\" members, e.g. https://cdn.example\n"
+         "                     (default: the listening address)\n"
+         "  --cert FILE        certificate chain (PEM): serve HTTPS; needs --key\n"
+         "  --key FILE         private key (PEM) of the certificate\n"
+         "  --port-file FILE   write the port to FILE once listening\n"
+         "  --help             show this text\n"
+         "\n"
+         "One line per request goes to standard output. SIGINT or SIGTERM stops the server.\n";
+}
+
+bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions* options,
+                        std::string* error) {
+  ServerOptions result;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::string value;
+    bool has_value = false;
+    const size_t equals = name.find('=');
+    if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+      has_value = true;
+    }
+    if (name == "--help" || name == "-h") {
+      options->help = true;
+      return true;
+    }
+    std::string* target = nullptr;
+    if (name == "--catalogue") target = &result.catalogue_path;
+    if (name == "--packages") target = &result.package_folder;
+    if (name == "--host") target = &result.host;
+    if (name == "--base-url") target = &result.base_url;
+    if (name == "--cert") target = &result.cert_path;
+    if (name == "--key") target = &result.key_path;
+    if (name == "--port-file") target = &result.port_file;
+    const bool is_port = name == "--port";
+    if (target == nullptr && !is_port) {
+      *error = "unknown option " + arguments[i] + " (see --help)";
+      return false;
+    }
+    if (!has_value) {
+      if (i + 1 >= arguments.size()) {
+        *error = name + " needs a value";
+        return false;
+      }
+      value = arguments[++i];
+    }
+    if (is_port) {
+      if (!ParsePort(value, &result.port)) {
+        *error = "--port needs a number from 0 to 65535";
+        return false;
+      }
+    } else if (value.empty()) {
+      *error = name + " needs a value";
+      return false;
+    } else {
+      *target = value;
+    }
+  }
+
+  if (result.catalogue_path.empty() && result.package_folder.empty()) {
+    *error = "give --catalogue or --packages (see --help)";
+    return false;
+  }
+  if (result.catalogue_path.empty())
+    result.catalogue_path = result.package_folder + "/catalogue.json";
+  if (result.package_folder.empty()) result.package_folder = FolderOf(result.catalogue_path);
+  if (result.cert_path.empty() != result.key_path.empty()) {
+    *error = "--cert and --key go together";
+    return false;
+  }
+  while (!result.base_url.empty() && result.base_url.back() == '/') result.base_url.pop_back();
+  *options = result;
+  return true;
+}
+
+}  // namespace package_server

@@ -1,0 +1,32 @@
+// Command-line options of package_server.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace package_server {
+
+struct ServerOptions {
+  std::string catalogue_path;  // default: catalogue.json in the package folder
+  std::string package_folder;  // default: the catalogue's folder
+  std::string host = "127.0.0.1";
+  int port = 8080;        // 0: any free port
+  std::string base_url;   // start of package URLs; default from the listening address
+  std::string cert_path;  // HTTPS when both are given (PEM files)
+  std::string key_path;
+  std::string port_file;  // where to write the port once listening
+  bool help = false;
+};
+
+// The text --help prints.
+std::string ServerUsage();
+
+// Parses the arguments after the program name ("--name value" or
+// "--name=value"). False with a one-line reason in *error for an unknown
+// option, a missing or malformed value, neither a catalogue nor a package
+// folder, or only one of --cert and --key. With --help it returns true at once
+// with `help` set. Fills in the defaults that depend on other options.
+bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions* options,
+                        std::string* error);
+
+}  // namespace package_server
