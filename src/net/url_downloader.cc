@@ -1,0 +1,224 @@
+#include "net/url_downloader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "net/transfer_security.h"
+#include "platform/file_system.h"
+#include "platform/native_path.h"
+#include "util/folder_utils.h"
+#include "util/path_utils.h"
+#include "util/text_convert.h"
+
+namespace {
+
+constexpr uint32_t kForcedReportMs = 500;
+// Larger reads than libcurl's 16 KiB default: fewer write calls per byte.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
+uint32_t TickCountMs() {
+  auto since_start = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
+}
+
+bool FitsRecord(const std::wstring& text) {
+  return text.size() <= UrlDownloader::kMaxRememberedLength;
+}
+
+}  // namespace
+
+const char UrlDownloader::kUserAgent[] =
+    "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/85.0.4183.102 Safari/537.36 vex_kit/ netcore";
+
+UrlDownloader::~UrlDownloader() { CleanUp(); }
+
+bool UrlDownloader::Prepare(Delegate* delegate, const double& weight, const int& base) {
+  delegate_ = delegate;
+  weight_ = weight;
+  base_ = base;
+  if (transfer_ != nullptr || last_result_ != 0) CleanUp();
+  canceller_.Reset();
+  transfer_ = curl_easy_init();
+  if (transfer_ == nullptr) return false;
+  curl_easy_setopt(transfer_, CURLOPT_WRITEFUNCTION, &UrlDownloader::WriteHook);
+  return true;
+}
+
+void UrlDownloader::SetResumeInfo(const std::wstring& url, const std::wstring& path,
+                                  int64_t expected_total) {
+  int64_t size = IsFile(path) ? GetFileSizeBytes(path) : 0;
+  if (!url.empty() && !path.empty() && size > 0 &&
+      (expected_total <= 0 || expected_total >= size)) {
+    Remember(url, path, size);
+  }
+}
+
+void UrlDownloader::Remember(const std::wstring& url, const std::wstring& path, int64_t point) {
+  if (FitsRecord(url) && FitsRecord(path)) {
+    remembered_url_ = url;
+    remembered_path_ = path;
+    resume_point_ = point;
+  } else {
+    remembered_url_.clear();
+    remembered_path_.clear();
+    resume_point_ = 0;
+  }
+}
+
+bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) {
+  if (transfer_ == nullptr) return false;
+  if (url == remembered_url_ && path == remembered_path_ && FitsRecord(url) && FitsRecord(path) &&
+      !url.empty()) {
+    resume_offset_ = resume_point_;
+  } else {
+    Remember(url, path, 0);
+  }
+  url_ = url;
+  path_ = path;
+
+  std::wstring folder = GetParentFolder(path_);
+  if (!folder.empty() && !IsDirectory(folder)) CreateDirectoryPath(folder);
+  if (resume_offset_ == 0 && IsFile(path_)) platform::DeleteFile(path_);
+  if (!OpenTarget()) return Fail();
+
+  headers_ = curl_slist_append(headers_, "Expect:");
+  headers_ = curl_slist_append(headers_, (std::string("User-Agent: ") + kUserAgent).c_str());
+  const std::string utf8_url = WideToUtf8(url_);
+  curl_easy_setopt(transfer_, CURLOPT_HTTPHEADER, headers_);
+  canceller_.Attach(transfer_);
+  curl_easy_setopt(transfer_, CURLOPT_URL, utf8_url.c_str());
+  curl_easy_setopt(transfer_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(transfer_, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(transfer_, CURLOPT_XFERINFOFUNCTION, &UrlDownloader::ProgressHook);
+  curl_easy_setopt(transfer_, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(transfer_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(transfer_, CURLOPT_MAXREDIRS, 9L);
+  curl_easy_setopt(transfer_, CURLOPT_AUTOREFERER, 1L);
+  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_LIMIT, 50L);
+  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_TIME, 1000L);
+  curl_easy_setopt(transfer_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  net::ApplyTransferSecurity(transfer_);
+  const std::string range = std::to_string(resume_offset_) + "-";
+  if (resume_offset_ > 0) curl_easy_setopt(transfer_, CURLOPT_RANGE, range.c_str());
+
+  // A Cancel() that came before this point has no socket to shut down.
+  last_result_ =
+      canceller_.ShouldAbort() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(transfer_);
+  canceller_.ForgetSocket();
+  if (last_result_ != CURLE_OK) return Fail();
+  long status = 0;
+  bool ok =
+      curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 400;
+  CleanUp();
+  return ok;
+}
+
+bool UrlDownloader::OpenTarget() {
+  // Append mode keeps what is there; every write goes to the end, which is
+  // the resume offset once the size has been checked below.
+  file_ = std::fopen(platform::ToNativePath(path_).c_str(), "ab");
+  if (file_ == nullptr) return false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  if (resume_offset_ > 0 && GetFileSizeBytes(path_) != resume_offset_) {
+    std::error_code error;
+    std::filesystem::resize_file(platform::ToNativePath(path_), 0, error);
+    if (error) {
+      resume_point_ = 0;
+      return false;
+    }
+    resume_point_ = 0;
+    resume_offset_ = 0;
+  }
+  return true;
+}
+
+bool UrlDownloader::Fail() {
+  CleanUp();
+  return false;
+}
+
+void UrlDownloader::CleanUp() {
+  last_result_ = 0;
+  resume_offset_ = 0;
+  if (transfer_ != nullptr) {
+    curl_easy_setopt(transfer_, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_cleanup(transfer_);
+    transfer_ = nullptr;
+  }
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  curl_slist_free_all(headers_);
+  headers_ = nullptr;
+}
+
+void UrlDownloader::RestartIfWholeFileSent() {
+  if (resume_offset_ <= 0) return;
+  long status = 0;
+  if (curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
+    return;
+  }
+  // No byte of this reply has been written yet (the hooks call this first),
+  // so cutting the file leaves it empty for the whole body.
+  std::error_code error;
+  std::filesystem::resize_file(platform::ToNativePath(path_), 0, error);
+  resume_offset_ = 0;
+  resume_point_ = 0;
+}
+
+size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* self) {
+  auto* downloader = static_cast<UrlDownloader*>(self);
+  downloader->RestartIfWholeFileSent();
+  return std::fwrite(data, 1, size * count, downloader->file_);
+}
+
+int UrlDownloader::ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t,
+                                curl_off_t) {
+  auto* downloader = static_cast<UrlDownloader*>(self);
+  if (downloader == nullptr) return 0;
+  if (downloader->canceller_.ShouldAbort()) return 1;
+  downloader->OnTransferProgress(static_cast<double>(total), static_cast<double>(now));
+  return 0;
+}
+
+void UrlDownloader::OnTransferProgress(double total, double now) {
+  if (transfer_ == nullptr || total <= 0 || now <= 0) return;
+  RestartIfWholeFileSent();
+  long status = 0;
+  curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 400) return;
+  total_bytes_ = resume_offset_ + static_cast<int64_t>(total);
+  received_bytes_ = resume_offset_ + static_cast<int64_t>(now);
+  resume_point_ = received_bytes_;
+
+  curl_off_t speed_sample = 0;
+  curl_easy_getinfo(transfer_, CURLINFO_SPEED_DOWNLOAD_T, &speed_sample);
+  double speed = static_cast<double>(speed_sample);
+  uint32_t now_ms = TickCountMs();
+  if (static_cast<uint32_t>(now_ms - last_forced_report_) >= kForcedReportMs) {
+    last_forced_report_ = now_ms;
+    Report(received_bytes_, total_bytes_, speed, 1);
+  }
+  Report(received_bytes_, total_bytes_, speed, 0);
+  if (delegate_ != nullptr) delegate_->OnSpeed(&speed);
+}
+
+void UrlDownloader::Report(int64_t received, int64_t total, double speed, int forced) {
+  if (weight_ <= 0) return;
+  double percent = static_cast<double>(received) / static_cast<double>(total) * 100.0;
+  int whole_percent = std::min(static_cast<int>(percent), 100);
+  int value = static_cast<int>(whole_percent * weight_);
+  if (value != last_progress_value_ || forced == 1) {
+    if (delegate_ != nullptr) {
+      int one = 1;
+      delegate_->OnProgressValue(base_ + value, &one);
+      delegate_->OnProgress(base_ + value, received, total, speed, &forced);
+    }
+    last_progress_value_ = value;
+  }
+}

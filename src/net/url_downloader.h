@@ -1,0 +1,121 @@
+// UrlDownloader: fetches one URL into one file over a single libcurl transfer,
+// continuing a partly downloaded file when it can, and reports progress to a
+// Delegate.
+//
+// Calling order for one download: Prepare(), then SetResumeInfo() (optional),
+// then Download(). Download() consumes what Prepare() made: each Download()
+// needs its own Prepare(). The resume record (remembered URL, path and resume
+// point) lives as long as the object and survives failed downloads, so a retry
+// of the same URL into the same file continues where the last one stopped.
+//
+// Threads: Prepare(), SetResumeInfo() and Download() on one thread (Download()
+// blocks it until the transfer ends; every Delegate call happens on it, inside
+// Download()). Cancel() may come from any other thread at any time. The
+// object starts no threads and opens one connection at a time.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "net/transfer_canceller.h"
+
+class UrlDownloader {
+ public:
+  // Receives progress reports, on the thread that runs Download().
+  class Delegate {
+   public:
+    virtual ~Delegate() = default;
+    // `value` is base + weight x percentage (rounded down); `forced` points
+    // at 1 when the half-second timer forced the report, 0 when the value
+    // changed. Bytes include the resumed part of the file.
+    virtual void OnProgress(int /*value*/, int64_t /*received*/, int64_t /*total*/,
+                            double /*speed*/, const int* /*forced*/) {}
+    // The same value; `one` points at an int holding 1.
+    virtual void OnProgressValue(int /*value*/, int* /*one*/) {}
+    // The library's average speed of this transfer, bytes per second, after
+    // every progress sample with data.
+    virtual void OnSpeed(const double* speed) = 0;
+  };
+
+  // The User-Agent value every download sends.
+  static const char kUserAgent[];
+  // Longest URL or path (in characters) the resume record keeps; a longer one
+  // is not remembered, so its download always starts from the beginning.
+  static constexpr size_t kMaxRememberedLength = 260;
+
+  UrlDownloader() = default;
+  virtual ~UrlDownloader();
+  UrlDownloader(const UrlDownloader&) = delete;
+  UrlDownloader& operator=(const UrlDownloader&) = delete;
+
+  // Stores the delegate (not owned, may be null; it must outlive Download()),
+  // the weight and the base of the progress value, cleans up what a previous
+  // transfer left, clears an earlier Cancel(), and makes a new transfer
+  // handle. False only when no handle can be made.
+  bool Prepare(Delegate* delegate, const double& weight, const int& base);
+
+  // Offers the file at `path` as the start of a resumed download of `url`:
+  // when both are given (and not longer than kMaxRememberedLength), the file
+  // exists with a size above 0, and `expected_total` is 0 or less or at least
+  // that size, the record becomes (url, path, size). Otherwise nothing
+  // changes.
+  void SetResumeInfo(const std::wstring& url, const std::wstring& path, int64_t expected_total);
+
+  // Fetches `url` (HTTP or HTTPS, redirects followed) into `path`, creating
+  // missing folders. When url and path equal the remembered ones exactly, the
+  // transfer asks for the bytes from the resume point on and appends them to
+  // the file (a file whose size no longer matches is cut and fetched whole;
+  // a server that answers with the whole file restarts it from byte 0);
+  // otherwise an old file is deleted and the whole URL fetched. True when the
+  // transfer ended without a library error and the final status is below 400
+  // (or could not be read). False on any failure, after Cancel(), or without
+  // Prepare(); the partly written file then stays, and the resume point
+  // records how far it got. An error page (status >= 400) lands in the file.
+  bool Download(const std::wstring& url, const std::wstring& path);
+
+  // Any thread: shuts the running transfer's connection down, so Download()
+  // returns false promptly; a Cancel() that comes before the connection is
+  // open (name resolution, file preparation) makes the next transfer hook
+  // fail the download. Stays in force until the next Prepare(). Calling it
+  // again does nothing more.
+  void Cancel() { canceller_.Cancel(); }
+
+  // The resume record, for inspection.
+  int64_t resume_point() const { return resume_point_; }
+  const std::wstring& remembered_url() const { return remembered_url_; }
+  const std::wstring& remembered_path() const { return remembered_path_; }
+
+ private:
+  static size_t WriteHook(char* data, size_t size, size_t count, void* self);
+  static int ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
+  bool OpenTarget();
+  bool Fail();
+  void CleanUp();
+  void Remember(const std::wstring& url, const std::wstring& path, int64_t point);
+  // A 200 answer to a ranged request carries the whole file: start it again.
+  void RestartIfWholeFileSent();
+  void OnTransferProgress(double total, double now);
+  void Report(int64_t received, int64_t total, double speed, int forced);
+
+  int last_result_ = 0;
+  uint32_t last_forced_report_ = 0;
+  int last_progress_value_ = 0;
+  int64_t total_bytes_ = 0;
+  int64_t received_bytes_ = 0;
+  int64_t resume_offset_ = 0;
+  std::wstring url_;
+  std::wstring path_;
+  double weight_ = 0;
+  int base_ = 0;
+  int64_t resume_point_ = 0;
+  std::wstring remembered_url_;
+  std::wstring remembered_path_;
+  net::TransferCanceller canceller_;
+  std::FILE* file_ = nullptr;
+  CURL* transfer_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  Delegate* delegate_ = nullptr;
+};

@@ -1,0 +1,303 @@
+#include "net/url_downloader.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/native_path.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/test_http_server.h"
+
+namespace {
+
+using testsupport::PatternBody;
+using testsupport::Reply;
+using testsupport::TestHttpServer;
+
+struct ProgressReport {
+  int value;
+  int64_t received;
+  int64_t total;
+  int forced;
+};
+
+class RecordingDelegate : public UrlDownloader::Delegate {
+ public:
+  void OnProgress(int value, int64_t received, int64_t total, double, const int* forced) override {
+    reports.push_back({value, received, total, *forced});
+    report_count.fetch_add(1);
+  }
+  void OnProgressValue(int value, int* one) override {
+    values.push_back(value);
+    EXPECT_EQ(*one, 1);
+  }
+  void OnSpeed(const double* speed) override { EXPECT_GE(*speed, 0.0); }
+
+  std::vector<ProgressReport> reports;
+  std::vector<int> values;
+  std::atomic<int> report_count{0};  // readable from other threads
+};
+
+Reply Body(std::string body, int status = 200) {
+  Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+class UrlDownloaderTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server_.ok()); }
+
+  std::wstring Url(const std::string& path) { return platform::FromNativePath(server_.Url(path)); }
+  std::wstring Path(const std::string& name) { return platform::FromNativePath(dir_ + "/" + name); }
+  std::string Read(const std::string& name) { return testsupport::ReadFile(dir_ + "/" + name); }
+  void Write(const std::string& name, const std::string& data) {
+    ASSERT_TRUE(testsupport::WriteFile(dir_ + "/" + name, data));
+  }
+
+  // Prepare + Download with the weight and base the install controller uses.
+  bool Fetch(const std::wstring& url, const std::wstring& path) {
+    EXPECT_TRUE(downloader_.Prepare(&delegate_, 0.8, 2));
+    return downloader_.Download(url, path);
+  }
+
+  TestHttpServer server_;
+  std::string dir_ = testsupport::MakeTempDir();
+  RecordingDelegate delegate_;
+  UrlDownloader downloader_;
+};
+
+TEST_F(UrlDownloaderTest, FirstDownloadReplacesAnOldFileWithoutAskingForARange) {
+  const std::string data = PatternBody(300000);
+  server_.Route("/pkg.zip", Body(data));
+  Write("sub/pkg.zip", "an old file that must go");
+  EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("sub/pkg.zip")));
+  EXPECT_EQ(Read("sub/pkg.zip"), data);
+
+  auto requests = server_.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].HasHeader("Range"));
+  EXPECT_FALSE(requests[0].HasHeader("Expect"));
+  EXPECT_FALSE(requests[0].HasHeader("Accept-Encoding"));
+  const std::string agent = requests[0].Header("User-Agent");
+  EXPECT_EQ(agent.rfind("Mozilla/5.0 (Windows NT 10.0; WOW64)", 0), 0u);
+  EXPECT_EQ(agent.substr(agent.size() - 16), "vex_kit/ netcore");
+  ASSERT_FALSE(delegate_.reports.empty());
+  EXPECT_EQ(delegate_.reports.back().value, 82);
+  EXPECT_EQ(delegate_.reports.back().received, 300000);
+}
+
+TEST_F(UrlDownloaderTest, DownloadIntoMissingFoldersCreatesThem) {
+  server_.Route("/a", Body("abc"));
+  EXPECT_TRUE(Fetch(Url("/a"), Path("x/y/z/a.bin")));
+  EXPECT_EQ(Read("x/y/z/a.bin"), "abc");
+}
+
+TEST_F(UrlDownloaderTest, ResumeAsksForTheRestAndCountsTheResumedBytes) {
+  const std::string data = PatternBody(50000);
+  server_.Route("/pkg.zip", Body(data));
+  Write("pkg.zip", data.substr(0, 1000));
+  downloader_.SetResumeInfo(Url("/pkg.zip"), Path("pkg.zip"), 0);
+  EXPECT_EQ(downloader_.resume_point(), 1000);
+
+  EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
+  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_EQ(server_.Requests().at(0).Header("Range"), "bytes=1000-");
+  ASSERT_FALSE(delegate_.reports.empty());
+  EXPECT_GT(delegate_.reports.front().received, 1000);
+  EXPECT_EQ(delegate_.reports.back().received, 50000);
+  EXPECT_EQ(delegate_.reports.back().total, 50000);
+}
+
+TEST_F(UrlDownloaderTest, FileThatChangedSinceTheRecordIsFetchedWhole) {
+  const std::string data = PatternBody(5000);
+  server_.Route("/pkg.zip", Body(data));
+  Write("pkg.zip", data.substr(0, 1000));
+  downloader_.SetResumeInfo(Url("/pkg.zip"), Path("pkg.zip"), 0);
+  Write("pkg.zip", data.substr(0, 1200));
+
+  EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
+  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_FALSE(server_.Requests().at(0).HasHeader("Range"));
+}
+
+TEST_F(UrlDownloaderTest, UrlDifferingOnlyInLetterCaseStartsAfresh) {
+  const std::string data = PatternBody(5000);
+  server_.Route("/pkg.zip", Body(data));
+  Write("pkg.zip", data.substr(0, 1000));
+  downloader_.SetResumeInfo(Url("/PKG.zip"), Path("pkg.zip"), 0);
+
+  EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
+  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_FALSE(server_.Requests().at(0).HasHeader("Range"));
+  EXPECT_EQ(downloader_.remembered_url(), Url("/pkg.zip"));
+}
+
+TEST_F(UrlDownloaderTest, ResumeInfoIsTakenOnlyForAUsableFile) {
+  Write("part", std::string(1000, 'p'));
+  const std::wstring long_path = Path(std::string(300, 'n'));
+  struct Case {
+    const char* what;
+    std::wstring url;
+    std::wstring path;
+    int64_t expected_total;
+    bool taken;
+  } cases[] = {
+      {"expected total smaller than the file", Url("/f"), Path("part"), 500, false},
+      {"expected total equal to the file", Url("/f"), Path("part"), 1000, true},
+      {"no expected total", Url("/f"), Path("part"), 0, true},
+      {"missing file", Url("/f"), Path("missing"), 0, false},
+      {"empty URL", L"", Path("part"), 0, false},
+      {"URL longer than the record holds", Url("/" + std::string(300, 'u')), Path("part"), 0,
+       false},
+      {"path longer than the record holds", Url("/f"), long_path, 0, false},
+  };
+  for (const Case& c : cases) {
+    UrlDownloader downloader;
+    downloader.SetResumeInfo(c.url, c.path, c.expected_total);
+    EXPECT_EQ(downloader.resume_point(), c.taken ? 1000 : 0) << c.what;
+    EXPECT_EQ(downloader.remembered_url(), c.taken ? c.url : L"") << c.what;
+  }
+}
+
+TEST_F(UrlDownloaderTest, ProgressValueIsWeightedPercentagePlusBase) {
+  Reply reply = Body(PatternBody(200));
+  reply.piece_bytes = 100;
+  reply.piece_delay_ms = 300;
+  server_.Route("/slow", reply);
+  EXPECT_TRUE(Fetch(Url("/slow"), Path("slow")));
+  bool half_seen = false;
+  for (const auto& report : delegate_.reports) {
+    EXPECT_EQ(report.total, 200);
+    if (report.received == 100) {
+      EXPECT_EQ(report.value, 42);
+      half_seen = true;
+    }
+  }
+  EXPECT_TRUE(half_seen);
+  EXPECT_EQ(delegate_.values.back(), 82);
+  EXPECT_EQ(delegate_.values.size(), delegate_.reports.size());
+}
+
+TEST_F(UrlDownloaderTest, NoProgressForErrorStatusOrUnannouncedSize) {
+  server_.Route("/missing", Body("<h1>404</h1>", 404));
+  EXPECT_FALSE(Fetch(Url("/missing"), Path("missing")));
+  EXPECT_EQ(Read("missing"), "<h1>404</h1>");
+  EXPECT_TRUE(delegate_.reports.empty());
+
+  Reply chunked = Body(PatternBody(100000));
+  chunked.chunked = true;
+  server_.Route("/chunked", chunked);
+  EXPECT_TRUE(Fetch(Url("/chunked"), Path("chunked")));
+  EXPECT_EQ(Read("chunked"), chunked.body);
+  EXPECT_TRUE(delegate_.reports.empty());
+}
+
+TEST_F(UrlDownloaderTest, DownloadWithoutPrepareFails) {
+  server_.Route("/a", Body("abc"));
+  EXPECT_TRUE(Fetch(Url("/a"), Path("a")));
+  EXPECT_FALSE(downloader_.Download(Url("/a"), Path("a")));
+  EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(UrlDownloaderTest, CancelFromAnotherThreadEndsASlowTransferPromptly) {
+  Reply slow = Body(PatternBody(100000));
+  slow.piece_bytes = 1000;
+  slow.piece_delay_ms = 100;
+  server_.Route("/slow", slow);
+  ASSERT_TRUE(downloader_.Prepare(&delegate_, 0.8, 2));
+  std::thread canceller([&] {
+    while (delegate_.report_count.load() == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    downloader_.Cancel();
+    downloader_.Cancel();  // does nothing more
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(downloader_.Download(Url("/slow"), Path("slow")));
+  EXPECT_LT(SecondsSince(start), 5.0);
+  canceller.join();
+  downloader_.Cancel();  // after Download: nothing to shut down
+  // What arrived stays on disk and is remembered.
+  EXPECT_GT(downloader_.resume_point(), 0);
+  EXPECT_EQ(static_cast<int64_t>(Read("slow").size()), downloader_.resume_point());
+}
+
+TEST_F(UrlDownloaderTest, CancelBeforeTheConnectionFailsWithoutTraffic) {
+  server_.Route("/a", Body("abc"));
+  ASSERT_TRUE(downloader_.Prepare(&delegate_, 0.8, 2));
+  downloader_.Cancel();
+  EXPECT_FALSE(downloader_.Download(Url("/a"), Path("a")));
+  EXPECT_TRUE(server_.Requests().empty());
+  // Prepare clears the cancel.
+  EXPECT_TRUE(Fetch(Url("/a"), Path("a")));
+}
+
+TEST_F(UrlDownloaderTest, CancelDuringAStalledReplyBeforeAnyBody) {
+  Reply stalled = Body("never sent");
+  stalled.header_delay_ms = 60000;
+  server_.Route("/stalled", stalled);
+  ASSERT_TRUE(downloader_.Prepare(&delegate_, 0.8, 2));
+  std::thread canceller([&] {
+    while (server_.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    downloader_.Cancel();
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(downloader_.Download(Url("/stalled"), Path("stalled")));
+  EXPECT_LT(SecondsSince(start), 5.0);
+  canceller.join();
+}
+
+TEST_F(UrlDownloaderTest, ServerIgnoringTheRangeGivesAWholeFileNotADoubledOne) {
+  const std::string data = PatternBody(40000);
+  Reply whole = Body(data);
+  whole.honour_range = false;
+  server_.Route("/pkg.zip", whole);
+  Write("pkg.zip", data.substr(0, 1000));
+  downloader_.SetResumeInfo(Url("/pkg.zip"), Path("pkg.zip"), 0);
+
+  EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
+  EXPECT_EQ(server_.Requests().at(0).Header("Range"), "bytes=1000-");
+  EXPECT_EQ(Read("pkg.zip"), data);
+  ASSERT_FALSE(delegate_.reports.empty());
+  EXPECT_EQ(delegate_.reports.back().total, 40000);
+  EXPECT_EQ(delegate_.reports.back().received, 40000);
+}
+
+TEST_F(UrlDownloaderTest, CutConnectionCanBeResumedByTheNextDownload) {
+  const std::string data = PatternBody(400000);
+  Reply cut = Body(data);
+  cut.cut_after = 150000;
+  server_.Route("/pkg.zip", cut);
+  EXPECT_FALSE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
+  const int64_t kept = static_cast<int64_t>(Read("pkg.zip").size());
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(downloader_.resume_point(), kept);
+
+  server_.Route("/pkg.zip", Body(data));
+  EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
+  EXPECT_EQ(server_.Requests().at(1).Header("Range"), "bytes=" + std::to_string(kept) + "-");
+  EXPECT_EQ(Read("pkg.zip"), data);
+}
+
+TEST_F(UrlDownloaderTest, RedirectsFollowOnlyToHttp) {
+  server_.Route("/moved", testsupport::RedirectReply("/pkg.zip"));
+  server_.Route("/pkg.zip", Body("package"));
+  EXPECT_TRUE(Fetch(Url("/moved"), Path("moved")));
+  EXPECT_EQ(Read("moved"), "package");
+
+  Write("secret", "local file content");
+  server_.Route("/escape", testsupport::RedirectReply("file://" + dir_ + "/secret"));
+  EXPECT_FALSE(Fetch(Url("/escape"), Path("escape")));
+  EXPECT_EQ(Read("escape"), "");
+}
+
+}  // namespace
