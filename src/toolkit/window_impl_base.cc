@@ -12,6 +12,10 @@ LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& handled)
 
 void WindowImplBase::MapNotify(const std::wstring& type, const std::wstring& control_name,
                                NotifyHandler handler) {
+  if (!handler) {
+    notify_map_.erase({type, control_name});
+    return;
+  }
   notify_map_[{type, control_name}] = std::move(handler);
 }
 

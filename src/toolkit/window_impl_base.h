@@ -43,7 +43,9 @@ class WindowImplBase : public CWindowWnd, public INotifyUI {
   virtual LRESULT HandleCustomMessage(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled);
 
   // Connects notifications of `type` (e.g. kNotifyClick) from the control
-  // named `control_name` to `handler`; a second mapping replaces the first.
+  // named `control_name` to `handler`; a second mapping replaces the first,
+  // an empty handler removes it. Handlers run on the window thread while the
+  // input that caused them is handled.
   void MapNotify(const std::wstring& type, const std::wstring& control_name, NotifyHandler handler);
   // Dispatches through the notification map.
   void Notify(TNotifyUI& msg) override;

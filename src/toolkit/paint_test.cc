@@ -1,0 +1,171 @@
+// Painting of the skin attributes, checked on the pixels of offscreen renders
+// of small skins with pictures made at test time.
+#include <gtest/gtest.h>
+
+#include "toolkit/label.h"
+#include "toolkit/paint_manager.h"
+#include "toolkit/render_engine.h"
+#include "toolkit/resource_manager.h"
+#include "toolkit/skin_test_fixture.h"
+
+namespace toolkit {
+namespace {
+
+using testing_support::Rendered;
+using testing_support::ResourceFolder;
+
+constexpr unsigned kWhite = 0xFFFFFFFF;
+constexpr unsigned kRed = 0xFFFF0000;
+constexpr unsigned kGreen = 0xFF00FF00;
+constexpr unsigned kBlue = 0xFF0000FF;
+constexpr unsigned kGrey = 0xFF818181;
+
+class PaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // "pair": red left half (normal), green right half (hot) of 20 × 10.
+    res_.Picture("img/pair.png", {{10, kRed}, {10, kGreen}}, 10);
+    res_.Picture("img/blue.png", {{8, kBlue}}, 8);
+    res_.ResourceList("<Image id='pair' path='img/pair.png'/>");
+  }
+
+  // Loads a skin of a white 60 × 40 window holding `controls`.
+  void Load(const std::string& controls, int width = 60, int height = 40) {
+    ASSERT_TRUE(
+        pm_.LoadSkin("<Window><Font id='0' name='DejaVu Sans' size='12'/>"
+                     "<HorizontalLayout bkcolor='#FFFFFFFF'>" +
+                     controls + "</HorizontalLayout></Window>"));
+    pm_.SetClientSize(width, height);
+  }
+
+  ResourceFolder res_;
+  CPaintManagerUI pm_;
+};
+
+TEST_F(PaintTest, ColoursGradientsAndBorders) {
+  Load(
+      "<Label name='box' float='true' pos='10,10,40,30' bkcolor='#FF818181' "
+      "bordersize='1,1,1,1' bordercolor='#FF0000FF' borderround='4,4'/>"
+      "<Label name='grad' float='true' pos='0,32,60,40' bkcolor='#FFFF0000' "
+      "bkcolor2='#FF0000FF' gradient='hor'/>");
+  Rendered r(pm_);
+  EXPECT_EQ(kGrey, r.At(25, 20));  // fill
+  EXPECT_EQ(kBlue, r.At(25, 10));  // border, inside the control
+  EXPECT_EQ(kBlue, r.At(39, 20));
+  EXPECT_EQ(kWhite, r.At(10, 10));  // the rounded corner leaves the window white
+  EXPECT_EQ(kWhite, r.At(9, 20));   // nothing outside
+  unsigned left = r.At(0, 36), right = r.At(59, 36);
+  EXPECT_GT(left & 0xFF0000, 0xE00000u);  // red on the left
+  EXPECT_GT(right & 0xFF, 0xE0u);         // blue on the right
+}
+
+TEST_F(PaintTest, PicturesWithSourceAndDest) {
+  Load(
+      "<Label name='whole' float='true' pos='0,0,20,10' bkimage='pair'/>"
+      "<Label name='right' float='true' pos='0,12,20,22' "
+      "bkimage=\"file='pair' source='10,0,20,10'\"/>"
+      "<Label name='dest' float='true' pos='30,0,60,20' "
+      "bkimage=\"file='img/blue.png' dest='2,2,10,10'\"/>"
+      "<Label name='missing' float='true' pos='30,25,60,40' bkimage=\"file='nothing'\"/>");
+  Rendered r(pm_);
+  EXPECT_EQ(kRed, r.At(2, 5));
+  EXPECT_EQ(kGreen, r.At(15, 5));
+  // Only the source part, stretched over the control.
+  EXPECT_EQ(20 * 10, r.Count(UiRect{0, 12, 20, 22}, kGreen));
+  // A package path works like a picture id; dest is relative to the control.
+  EXPECT_EQ(8 * 8, r.Count(UiRect{30, 0, 60, 20}, kBlue));
+  EXPECT_EQ(kBlue, r.At(32, 2));
+  EXPECT_EQ(kWhite, r.At(31, 1));
+  // An unreadable picture paints nothing.
+  EXPECT_EQ(30 * 15, r.Count(UiRect{30, 25, 60, 40}, kWhite));
+}
+
+TEST_F(PaintTest, ButtonStatesPickTheirPictureAndTextColour) {
+  Load(
+      "<Button name='b' float='true' pos='0,0,20,10' "
+      "normalimage=\"file='pair' source='0,0,10,10'\" "
+      "hotimage=\"file='pair' source='10,0,20,10'\"/>"
+      "<Button name='t' float='true' pos='0,15,60,40' text='WWW' textcolor='#FF0000FF' "
+      "hottextcolor='#FFFF0000'/>");
+  {
+    Rendered r(pm_);
+    EXPECT_EQ(kRed, r.At(5, 5));
+    EXPECT_GT(r.Count(UiRect{0, 15, 60, 40}, kBlue, 40), 10);
+    EXPECT_EQ(0, r.Count(UiRect{0, 15, 60, 40}, kRed, 40));
+  }
+  pm_.OnMouseMove(5, 5);
+  {
+    Rendered r(pm_);
+    EXPECT_EQ(kGreen, r.At(5, 5));
+  }
+  pm_.OnMouseMove(30, 30);
+  {
+    Rendered r(pm_);
+    EXPECT_EQ(kRed, r.At(5, 5));  // no longer hot
+    EXPECT_GT(r.Count(UiRect{0, 15, 60, 40}, kRed, 40), 10);
+    EXPECT_EQ(0, r.Count(UiRect{0, 15, 60, 40}, kBlue, 40));
+  }
+}
+
+TEST_F(PaintTest, TextsShowThroughTheLanguageTable) {
+  Load("<Label name='l' float='true' pos='0,0,400,30' text='Change' textcolor='#FF000000'/>", 400,
+       30);
+  FontSpec font = pm_.GetFont(0);
+  const int english = MeasureTextWidth(L"Change", font);
+  auto InkBeyond = [&](int x) {
+    Rendered r(pm_);
+    return 30 * (400 - x) - r.Count(UiRect{x, 0, 400, 30}, kWhite, 0);
+  };
+  EXPECT_EQ(0, InkBeyond(english + 2));
+  const std::string lang = R"({"Change": "Ändern Sie den Installationsordner"})";
+  ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage(lang.data(), lang.size()));
+  EXPECT_GT(InkBeyond(english + 2), 20);
+}
+
+TEST_F(PaintTest, TextPaddingAlignmentAndClipping) {
+  Load(
+      "<Label name='l' float='true' pos='0,0,60,20' text='Wide text that goes on' "
+      "textpadding='20,0,0,0' textcolor='#FF000000'/>"
+      "<Label name='r' float='true' pos='0,20,60,40' text='ii' align='right' "
+      "textcolor='#FF000000'/>");
+  Rendered r(pm_);
+  EXPECT_EQ(20 * 20, r.Count(UiRect{0, 0, 20, 20}, kWhite, 0));  // padding stays clear
+  EXPECT_LT(r.Count(UiRect{20, 0, 60, 20}, kWhite, 0), 40 * 20);
+  EXPECT_EQ(30 * 20, r.Count(UiRect{0, 20, 30, 40}, kWhite, 0));  // right-aligned: left clear
+  EXPECT_LT(r.Count(UiRect{45, 20, 60, 40}, kWhite, 0), 15 * 20);
+}
+
+TEST_F(PaintTest, HiddenControlsAndEmptyBarsPaintNothing) {
+  Load(
+      "<Label name='hidden' float='true' pos='0,0,30,20' bkcolor='#FFFF0000' visible='false'/>"
+      "<HorizontalLayout name='bar' float='true' pos='0,30,60,34' height='4'>"
+      "<Label name='bg' width='60' height='4' bkcolor='#FF565656' borderround='2,2'/>"
+      "<Label name='fg' float='0,0,0.0,1.0' height='4' bkcolor='#FFF89400' "
+      "bkcolor2='#FFF89400' gradient='hor' borderround='2,2'/></HorizontalLayout>");
+  const UiRect bar{0, 30, 60, 34};
+  {
+    Rendered r(pm_);
+    EXPECT_EQ(0, r.Count(UiRect{0, 0, 60, 30}, kRed, 40));
+    EXPECT_EQ(0, r.Count(bar, 0xFFF89400, 40));
+  }
+  pm_.FindControl(L"fg")->SetFixedWidth(60);
+  pm_.FindControl(L"hidden")->SetVisible(true);
+  {
+    Rendered r(pm_);
+    EXPECT_EQ(30 * 20, r.Count(UiRect{0, 0, 30, 20}, kRed));
+    EXPECT_EQ(0, r.Count(bar, 0xFF565656, 8));  // the track is covered
+    EXPECT_EQ(0xFFF89400, r.At(30, 32));
+  }
+}
+
+TEST_F(PaintTest, DeviceScaleKeepsTheLogicalLayout) {
+  Load("<Label name='box' float='true' pos='10,10,20,20' bkcolor='#FF0000FF'/>");
+  Rendered r(pm_, 2.0);
+  ASSERT_EQ(120, cairo_image_surface_get_width(r.get()));
+  ASSERT_EQ(80, cairo_image_surface_get_height(r.get()));
+  EXPECT_EQ(20 * 20, r.Count(UiRect{20, 20, 40, 40}, kBlue));
+  EXPECT_EQ(0, r.Count(UiRect{0, 0, 20, 20}, kBlue));
+}
+
+}  // namespace
+}  // namespace toolkit
