@@ -11,14 +11,11 @@ namespace {
 const std::wstring kSeparator(1, platform::kPathSeparator);
 
 // The normalised path without trailing separators: the name a look-up of
-// the entry itself uses.
+// the entry itself uses. The root keeps its separator.
 std::wstring EntryName(const std::wstring& path) {
   std::wstring name = path;
   NormalizePathSeparators(name);
-  while (!name.empty() &&
-         (name.back() == platform::kPathSeparator || name.back() == platform::kAltPathSeparator)) {
-    name.pop_back();
-  }
+  while (name.size() > 1 && name.back() == platform::kPathSeparator) name.pop_back();
   return name;
 }
 

@@ -17,7 +17,8 @@ void NormalizePathSeparators(std::wstring& path);
 bool FileExists(const std::wstring& path);
 
 // True when the normalised path, trailing separators removed, names an
-// existing non-folder entry / an existing folder. Empty paths give false.
+// existing non-folder entry / an existing folder ("/" stays the root folder).
+// Empty paths give false.
 // Symbolic links are followed.
 bool IsFile(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);

@@ -1,10 +1,12 @@
 #include "util/path_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "tests/support/temp_home.h"
+#include "util/run_program.h"
 #include "util/text_convert.h"
 
 namespace {
@@ -53,6 +55,7 @@ TEST(PathTests, TellFilesFromFolders) {
       {W(dir + "/file.bin/"), false, true, false},  // FileExists takes the path as is
       {W(dir + "/missing"), false, false, false},
       {L"", false, false, false},
+      {L"//", false, false, true},  // the root stays a folder
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.exists, FileExists(c.path)) << WideToUtf8(c.path);
@@ -85,9 +88,22 @@ TEST(GetProgramFilesFolder, IsTheDataHomeWithSeparatorAndStaysCached) {
   setenv("XDG_DATA_HOME", data_home.c_str(), 1);
 }
 
-TEST(GetExecutableStem, IsEmptyForANameWithoutDot) {
-  // This test program is named "util_tests".
-  EXPECT_EQ(L"", GetExecutableStem());
+TEST(GetExecutableStem, KeepsEverythingBeforeTheLastDot) {
+  // Run as a copy named setup.beta.run, this test checks the stem there.
+  if (const char* expected = std::getenv("EXPECTED_EXECUTABLE_STEM")) {
+    EXPECT_EQ(W(expected), GetExecutableStem());
+    return;
+  }
+  EXPECT_EQ(L"", GetExecutableStem());  // "util_tests" has no dot
+  const std::string copy = testsupport::MakeTempDir("stem") + "/setup.beta.run";
+  ASSERT_TRUE(testsupport::WriteFile(copy, testsupport::ReadFile("/proc/self/exe")));
+  ASSERT_EQ(0, chmod(copy.c_str(), 0755));
+  setenv("EXPECTED_EXECUTABLE_STEM", "setup.beta", 1);
+  uint32_t exit_code = 1;
+  EXPECT_TRUE(RunProgram(W(copy), L"--gtest_filter=GetExecutableStem.*", nullptr, true, false,
+                         nullptr, &exit_code));
+  unsetenv("EXPECTED_EXECUTABLE_STEM");
+  EXPECT_EQ(0u, exit_code);
 }
 
 }  // namespace
