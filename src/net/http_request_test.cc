@@ -81,7 +81,7 @@ TEST(HttpRequestTest, BufferGrowsInWholeStepsAndKeepsEveryChunk) {
   CHttpRequest request;
   std::string body;
   EXPECT_EQ(request.Request(server.Url("/big"), body, L"", "", -1), CHttpRequest::kOk);
-  EXPECT_EQ(body, reply.body);
+  EXPECT_TRUE(testsupport::SameBytes(body, reply.body));
   EXPECT_EQ(request.buffer_capacity(), 30720u);
   EXPECT_EQ(request.buffer_length(), 25000u);
 }
@@ -96,7 +96,7 @@ TEST(HttpRequestTest, FileModeWritesTheBodyAndLeavesTheStringAlone) {
   std::string body = "untouched";
   std::wstring target = platform::FromNativePath(dir + "/out.bin");
   EXPECT_EQ(request.Request(server.Url("/file"), body, target, "", -1), CHttpRequest::kOk);
-  EXPECT_EQ(testsupport::ReadFile(dir + "/out.bin"), data);
+  EXPECT_TRUE(testsupport::SameBytes(testsupport::ReadFile(dir + "/out.bin"), data));
   EXPECT_EQ(body, "untouched");
 }
 

@@ -44,6 +44,8 @@ bool UrlDownloader::Prepare(Delegate* delegate, const double& weight, const int&
   canceller_.Reset();
   transfer_ = curl_easy_init();
   if (transfer_ == nullptr) return false;
+  // Cancelled before it began: leave the file and the record as they are.
+  if (canceller_.ShouldAbort()) return Fail();
   curl_easy_setopt(transfer_, CURLOPT_WRITEFUNCTION, &UrlDownloader::WriteHook);
   return true;
 }
@@ -71,6 +73,8 @@ void UrlDownloader::Remember(const std::wstring& url, const std::wstring& path, 
 
 bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) {
   if (transfer_ == nullptr) return false;
+  // Cancelled before it began: leave the file and the record as they are.
+  if (canceller_.ShouldAbort()) return Fail();
   if (url == remembered_url_ && path == remembered_path_ && FitsRecord(url) && FitsRecord(path) &&
       !url.empty()) {
     resume_offset_ = resume_point_;

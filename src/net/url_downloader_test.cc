@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/transfer_security.h"
 #include "platform/native_path.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_http_server.h"
@@ -77,7 +78,7 @@ TEST_F(UrlDownloaderTest, FirstDownloadReplacesAnOldFileWithoutAskingForARange) 
   server_.Route("/pkg.zip", Body(data));
   Write("sub/pkg.zip", "an old file that must go");
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("sub/pkg.zip")));
-  EXPECT_EQ(Read("sub/pkg.zip"), data);
+  EXPECT_TRUE(testsupport::SameBytes(Read("sub/pkg.zip"), data));
 
   auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -106,7 +107,7 @@ TEST_F(UrlDownloaderTest, ResumeAsksForTheRestAndCountsTheResumedBytes) {
   EXPECT_EQ(downloader_.resume_point(), 1000);
 
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
-  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
   EXPECT_EQ(server_.Requests().at(0).Header("Range"), "bytes=1000-");
   ASSERT_FALSE(delegate_.reports.empty());
   EXPECT_GT(delegate_.reports.front().received, 1000);
@@ -122,7 +123,7 @@ TEST_F(UrlDownloaderTest, FileThatChangedSinceTheRecordIsFetchedWhole) {
   Write("pkg.zip", data.substr(0, 1200));
 
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
-  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
   EXPECT_FALSE(server_.Requests().at(0).HasHeader("Range"));
 }
 
@@ -133,7 +134,7 @@ TEST_F(UrlDownloaderTest, UrlDifferingOnlyInLetterCaseStartsAfresh) {
   downloader_.SetResumeInfo(Url("/PKG.zip"), Path("pkg.zip"), 0);
 
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
-  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
   EXPECT_FALSE(server_.Requests().at(0).HasHeader("Range"));
   EXPECT_EQ(downloader_.remembered_url(), Url("/pkg.zip"));
 }
@@ -194,7 +195,7 @@ TEST_F(UrlDownloaderTest, NoProgressForErrorStatusOrUnannouncedSize) {
   chunked.chunked = true;
   server_.Route("/chunked", chunked);
   EXPECT_TRUE(Fetch(Url("/chunked"), Path("chunked")));
-  EXPECT_EQ(Read("chunked"), chunked.body);
+  EXPECT_TRUE(testsupport::SameBytes(Read("chunked"), chunked.body));
   EXPECT_TRUE(delegate_.reports.empty());
 }
 
@@ -237,6 +238,7 @@ TEST_F(UrlDownloaderTest, CancelBeforeTheConnectionFailsWithoutTraffic) {
   downloader_.Cancel();
   EXPECT_FALSE(downloader_.Download(Url("/a"), Path("a")));
   EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/a"));
   // Prepare clears the cancel.
   EXPECT_TRUE(Fetch(Url("/a"), Path("a")));
 }
@@ -266,7 +268,7 @@ TEST_F(UrlDownloaderTest, ServerIgnoringTheRangeGivesAWholeFileNotADoubledOne) {
 
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
   EXPECT_EQ(server_.Requests().at(0).Header("Range"), "bytes=1000-");
-  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
   ASSERT_FALSE(delegate_.reports.empty());
   EXPECT_EQ(delegate_.reports.back().total, 40000);
   EXPECT_EQ(delegate_.reports.back().received, 40000);
@@ -285,7 +287,7 @@ TEST_F(UrlDownloaderTest, CutConnectionCanBeResumedByTheNextDownload) {
   server_.Route("/pkg.zip", Body(data));
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
   EXPECT_EQ(server_.Requests().at(1).Header("Range"), "bytes=" + std::to_string(kept) + "-");
-  EXPECT_EQ(Read("pkg.zip"), data);
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
 }
 
 TEST_F(UrlDownloaderTest, RedirectsFollowOnlyToHttp) {
@@ -298,6 +300,40 @@ TEST_F(UrlDownloaderTest, RedirectsFollowOnlyToHttp) {
   server_.Route("/escape", testsupport::RedirectReply("file://" + dir_ + "/secret"));
   EXPECT_FALSE(Fetch(Url("/escape"), Path("escape")));
   EXPECT_EQ(Read("escape"), "");
+}
+
+TEST_F(UrlDownloaderTest, OverlongUrlIsFetchedButNeverResumed) {
+  const std::string data = PatternBody(200000);
+  const std::string path = "/pkg.zip?t=" + std::string(300, '7');
+  Reply cut = Body(data);
+  cut.cut_after = 50000;
+  server_.Route("/pkg.zip", cut);
+  EXPECT_FALSE(Fetch(Url(path), Path("pkg.zip")));
+  EXPECT_EQ(downloader_.remembered_url(), L"");
+
+  server_.Route("/pkg.zip", Body(data));
+  EXPECT_TRUE(Fetch(Url(path), Path("pkg.zip")));
+  EXPECT_FALSE(server_.Requests().at(1).HasHeader("Range"));
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
+}
+
+class UrlDownloaderTlsTest : public UrlDownloaderTest {
+ protected:
+  void TearDown() override { net::SetTrustedCaFileForTesting(""); }
+};
+
+TEST_F(UrlDownloaderTlsTest, DownloadsOnlyFromAServerItCanVerify) {
+  auto certificates = testsupport::MakeTestCertificates(testsupport::MakeTempDir());
+  TestHttpServer tls_server(certificates);
+  ASSERT_TRUE(tls_server.ok());
+  tls_server.Route("/pkg.zip", Body("package"));
+  const std::wstring url = platform::FromNativePath(tls_server.Url("/pkg.zip"));
+  EXPECT_FALSE(Fetch(url, Path("untrusted")));
+  EXPECT_EQ(Read("untrusted"), "");
+
+  net::SetTrustedCaFileForTesting(certificates.ca_file);
+  EXPECT_TRUE(Fetch(url, Path("trusted")));
+  EXPECT_EQ(Read("trusted"), "package");
 }
 
 }  // namespace

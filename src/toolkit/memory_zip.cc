@@ -90,8 +90,16 @@ bool MemoryZip::Read(const std::string& name, std::string* bytes) {
   if (name.empty() || unzLocateFile(unz, name.c_str(), 1 /* case-sensitive */) != UNZ_OK) {
     return false;
   }
-  const char* password = password_.empty() ? nullptr : password_.c_str();
-  if (unzOpenCurrentFilePassword(unz, password) != UNZ_OK) return false;
+  // minizip decrypts every entry it is given a password for, so only an
+  // encrypted entry (flag bit 0) gets one.
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    return false;
+  }
+  bool encrypted = (info.flag & 1) != 0;
+  if (unzOpenCurrentFilePassword(unz, encrypted ? password_.c_str() : nullptr) != UNZ_OK) {
+    return false;
+  }
 
   std::string data;
   char chunk[16384];

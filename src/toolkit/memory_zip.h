@@ -20,10 +20,11 @@ struct MemoryZipStream {
 
 class MemoryZip {
  public:
-  // Opens the archive of `size` bytes at `data`; `password` is used for
-  // encrypted entries (traditional PKWARE encryption) and ignored for plain
-  // ones. Returns null when `data` is null, `size` is 0 or the bytes hold no
-  // ZIP archive.
+  // Opens the archive of `size` bytes at `data`; `password` is handed to
+  // minizip for encrypted entries only (traditional PKWARE encryption) and
+  // ignored for plain ones. Debian's minizip is built without decryption, so
+  // there an encrypted entry never reads. Returns null when `data` is null,
+  // `size` is 0 or the bytes hold no ZIP archive.
   static std::unique_ptr<MemoryZip> Open(const void* data, std::size_t size,
                                          const std::string& password);
   ~MemoryZip();

@@ -149,6 +149,7 @@ std::wstring CResourceManager::GetImagePath(const std::wstring& id) const {
 bool CResourceManager::LoadLanguage(const char* data, std::size_t size) {
   if (data == nullptr || size == 0) return false;
   Json::CharReaderBuilder builder;
+  builder["failIfExtra"] = true;  // text after the object is no JSON document
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   std::string errors;

@@ -61,7 +61,9 @@ class CResourceManager {
   // --- Resource package ------------------------------------------------------
 
   // Uses `size` bytes at `data` as the resource package, a ZIP archive, and
-  // `password` for encrypted entries (plain entries ignore it). The bytes are
+  // `password` for encrypted entries (plain entries ignore it; with a minizip
+  // built without decryption, as Debian's is, encrypted entries do not read
+  // at all, so the installer's package is not encrypted). The bytes are
   // not copied. Returns false, and leaves no package set, when `data` is null,
   // `size` is 0 or the bytes are no readable ZIP archive. A second call
   // replaces the package.

@@ -111,6 +111,14 @@ std::string PatternBody(size_t size) {
   return body;
 }
 
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  return testing::AssertionFailure()
+         << "got " << actual.size() << " bytes, expected " << expected.size()
+         << "; first difference at offset " << (mismatch.first - actual.begin());
+}
+
 TestHttpServer::TestHttpServer(int port) {
   server_ = std::make_unique<httplib::Server>();
   Start(port);

@@ -12,6 +12,7 @@
 // time. Stalled and trickling replies end promptly when the server stops.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <condition_variable>
@@ -75,6 +76,10 @@ Reply RedirectReply(const std::string& location, int status = 302);
 // A deterministic body of `size` bytes (not a repeated short pattern, so a
 // misplaced chunk shows as a mismatch).
 std::string PatternBody(size_t size);
+
+// Success when `actual` equals `expected` byte for byte; otherwise a short
+// message with both sizes and the first differing offset (never the bytes).
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
 
 class TestHttpServer {
  public:

@@ -1,0 +1,81 @@
+# add_game_installer(TARGET <target>
+#                    [RESOURCES_DIR <folder>]    default: INSTALLER_RESOURCES_DIR
+#                    [CONFIG_INI <file>]         default: INSTALLER_CONFIG_INI, else <folder>/config.ini
+#                    [OUTPUT_DIR <folder>]       default: <current binary dir>/<target>
+#                    SOURCES <sources...>        the program (its main and what only it needs)
+#                    [LIBRARIES <targets...>])   what it links (e.g. startup)
+#
+# Makes one installer executable: the resource tree, with CONFIG_INI in place
+# of its config.ini, is zipped at build time (`zip`, entries stored in sorted
+# path order, no directory entries, no extra attributes) and linked into the
+# executable as the embedded resource "IDR_ZIPRES1" of type "ZIPRES"
+# (an assembler .incbin in a generated source that registers the bytes with
+# platform::EmbeddedResourceRegistrar). The executable is always named
+# INSTALLER_NAME (default qx_dl_installer.run), since its name is the `code`
+# of the package-info request; every installer therefore needs an OUTPUT_DIR
+# of its own. The package is rebuilt when a file of the tree or the config.ini
+# changes (new files in the tree are seen when CMake re-runs its globs).
+#
+# The package is not encrypted; the password the start-up hands to the
+# resource manager is the INSTALLER_PACKAGE_PASSWORD option (see
+# src/startup/CMakeLists.txt).
+#
+# Example, a test variant whose info_url points at a fixed loopback port:
+#   add_game_installer(TARGET e2e_installer
+#                      CONFIG_INI ${CMAKE_CURRENT_SOURCE_DIR}/e2e_config.ini
+#                      OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/e2e
+#                      SOURCES ${CMAKE_SOURCE_DIR}/src/startup/main/main.cc
+#                      LIBRARIES startup)
+#   ...and $<TARGET_FILE:e2e_installer> is the executable's path.
+
+find_program(INSTALLER_ZIP_EXECUTABLE zip REQUIRED)
+set(GAME_INSTALLER_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+function(add_game_installer)
+  cmake_parse_arguments(G "" "TARGET;RESOURCES_DIR;CONFIG_INI;OUTPUT_DIR" "SOURCES;LIBRARIES"
+                        ${ARGN})
+  if(NOT G_TARGET OR NOT G_SOURCES)
+    message(FATAL_ERROR "add_game_installer: TARGET and SOURCES are required")
+  endif()
+  if(NOT G_RESOURCES_DIR)
+    set(G_RESOURCES_DIR "${INSTALLER_RESOURCES_DIR}")
+  endif()
+  get_filename_component(G_RESOURCES_DIR "${G_RESOURCES_DIR}" REALPATH)
+  if(NOT G_CONFIG_INI)
+    if(INSTALLER_CONFIG_INI)
+      set(G_CONFIG_INI "${INSTALLER_CONFIG_INI}")
+    else()
+      set(G_CONFIG_INI "${G_RESOURCES_DIR}/config.ini")
+    endif()
+  endif()
+  get_filename_component(G_CONFIG_INI "${G_CONFIG_INI}" ABSOLUTE)
+  if(NOT G_OUTPUT_DIR)
+    set(G_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}")
+  endif()
+  if(NOT EXISTS "${G_CONFIG_INI}")
+    message(FATAL_ERROR "add_game_installer(${G_TARGET}): no config.ini at ${G_CONFIG_INI}")
+  endif()
+
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}_package")
+  set(package "${work}/resources.zip")
+  file(GLOB_RECURSE tree CONFIGURE_DEPENDS "${G_RESOURCES_DIR}/*")
+  add_custom_command(
+    OUTPUT "${package}"
+    COMMAND "${CMAKE_COMMAND}" "-DRESOURCES_DIR=${G_RESOURCES_DIR}" "-DCONFIG_INI=${G_CONFIG_INI}"
+            "-DWORK_DIR=${work}" "-DPACKAGE=${package}" "-DZIP=${INSTALLER_ZIP_EXECUTABLE}"
+            -P "${GAME_INSTALLER_CMAKE_DIR}/MakeResourcePackage.cmake"
+    DEPENDS ${tree} "${G_CONFIG_INI}" "${GAME_INSTALLER_CMAKE_DIR}/MakeResourcePackage.cmake"
+    COMMENT "Packing the resources of ${G_TARGET}"
+    VERBATIM)
+
+  string(MAKE_C_IDENTIFIER "installer_package_${G_TARGET}" symbol)
+  set(embed_source "${work}/embedded_package.cc")
+  configure_file("${GAME_INSTALLER_CMAKE_DIR}/embedded_package.cc.in" "${embed_source}" @ONLY)
+  set_source_files_properties("${embed_source}" PROPERTIES OBJECT_DEPENDS "${package}")
+
+  add_executable(${G_TARGET} ${G_SOURCES} "${embed_source}" "${package}")
+  target_compile_options(${G_TARGET} PRIVATE ${INSTALLER_WARNINGS})
+  target_link_libraries(${G_TARGET} PRIVATE ${G_LIBRARIES} platform)
+  set_target_properties(${G_TARGET} PROPERTIES OUTPUT_NAME "${INSTALLER_NAME}"
+                                               RUNTIME_OUTPUT_DIRECTORY "${G_OUTPUT_DIR}")
+endfunction()

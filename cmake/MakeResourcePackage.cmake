@@ -1,0 +1,18 @@
+# Build step of add_game_installer (cmake -P): copies the resource tree
+# RESOURCES_DIR to WORK_DIR/tree, puts CONFIG_INI in as config.ini and zips
+# the tree into PACKAGE with ZIP, entries in sorted path order.
+file(REMOVE_RECURSE "${WORK_DIR}/tree")
+file(MAKE_DIRECTORY "${WORK_DIR}/tree")
+file(COPY "${RESOURCES_DIR}/" DESTINATION "${WORK_DIR}/tree")
+file(COPY_FILE "${CONFIG_INI}" "${WORK_DIR}/tree/config.ini")
+
+file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE "${WORK_DIR}/tree" "${WORK_DIR}/tree/*")
+list(SORT entries)
+file(REMOVE "${PACKAGE}")
+# -X: no extra attributes, -D: no directory entries.
+execute_process(COMMAND "${ZIP}" -q -X -D -9 "${PACKAGE}" ${entries}
+                WORKING_DIRECTORY "${WORK_DIR}/tree" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  file(REMOVE "${PACKAGE}")
+  message(FATAL_ERROR "zip failed (${result}) packing ${RESOURCES_DIR}")
+endif()

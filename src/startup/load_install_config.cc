@@ -1,0 +1,34 @@
+#include "startup/load_install_config.h"
+
+#include <string>
+
+#include "startup/config_ini.h"
+#include "startup/request_url.h"
+#include "toolkit/resource_manager.h"
+#include "util/machine_id.h"
+#include "util/os_info.h"
+#include "util/path_utils.h"
+#include "util/text_convert.h"
+
+bool LoadInstallConfig(InstallConfig& config) {
+  toolkit::CResourceManager& resources = toolkit::CResourceManager::GetInstance();
+  std::wstring path = resources.GetFilePath(L"XML_CONFIG_INI");
+  std::string text;
+  if (path.empty() || !resources.ReadFile(path, &text) || text.empty()) return false;
+
+  ReadConfigIni(text, &config);
+  if (config.op_id.empty() || config.game_id.empty() || config.launcher_exe.empty()) return false;
+
+  if (config.sdk_flodername.empty()) {
+    config.sdk_flodername =
+        L"qxgame_" + Utf8ToWide(config.op_id) + L"_" + Utf8ToWide(config.game_id);
+  }
+  if (config.info_url.empty()) return true;
+
+  std::string os = WideToUtf8(GetOsName(GetOsVersionFlags(), GetSystemBits()));
+  config.info_url = BuildRequestUrl(config, RequestCode(GetExecutableStem()), os, GetClientId());
+  if (!config.branch_id.empty() && !config.main_branch) {
+    config.sdk_flodername += L"_" + Utf8ToWide(config.branch_id);
+  }
+  return true;
+}

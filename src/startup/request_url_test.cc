@@ -1,0 +1,45 @@
+#include "startup/request_url.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+TEST(RequestCodeTest, StemIsEncodedOrDefaulted) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  struct Case {
+    const wchar_t* stem;
+    const char* code;
+  } cases[] = {
+      {L"qx_dl_installer", "qx_dl_installer"},
+      {L"my setup", "my+setup"},
+      {L"", "qx_dl_installer"},
+      {L"setup.beta", "setup.beta"},
+      {L"Iron Harbor (v2)&x=1", "Iron+Harbor+%28v2%29%26x%3D1"},
+      {L"安装", "%E5%AE%89%E8%A3%85"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RequestCode(c.stem), c.code);
+}
+
+TEST(BuildRequestUrlTest, PiecesInOrder) {
+  InstallConfig config;
+  config.info_url = "https://packages.example.com/package/package-info";
+  config.op_id = "3501";
+  config.game_id = "2011502";
+  const std::string client_id = "0123456789abcdef0123456789abcdef";
+  EXPECT_EQ(BuildRequestUrl(config, "qx_dl_installer", "Win10_64", client_id),
+            "https://packages.example.com/package/package-info?code=qx_dl_installer"
+            "&op_id=3501&game_id=2011502&os=Win10_64"
+            "&client_id=0123456789abcdef0123456789abcdef&c_version=1.1.0.1");
+
+  // A branch id comes last; an address with a query still gets "?".
+  config.info_url = "https://packages.example.com/info?region=eu";
+  config.branch_id = "7";
+  EXPECT_EQ(BuildRequestUrl(config, "my+setup", "_64", client_id),
+            "https://packages.example.com/info?region=eu?code=my+setup"
+            "&op_id=3501&game_id=2011502&os=_64"
+            "&client_id=0123456789abcdef0123456789abcdef&c_version=1.1.0.1&branch_id=7");
+}
+
+}  // namespace
