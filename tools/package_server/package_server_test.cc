@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/reader.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+#include <openssl/x509v3.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,6 +51,36 @@ std::string Gunzip(const std::string& data) {
   out.resize(stream.total_out);
   inflateEnd(&stream);
   return out;
+}
+
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files.
+bool WriteSelfSignedCertificate(const std::string& cert_path, const std::string& key_path) {
+  std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(2048), &EVP_PKEY_free);
+  std::unique_ptr<X509, void (*)(X509*)> cert(X509_new(), &X509_free);
+  if (!key || !cert) return false;
+  X509_set_version(cert.get(), 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert.get()), -60);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
+  X509_set_pubkey(cert.get(), key.get());
+  X509_NAME* name = X509_get_subject_name(cert.get());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(cert.get(), name);
+  X509V3_CTX context;
+  X509V3_set_ctx_nodb(&context);
+  X509V3_set_ctx(&context, cert.get(), cert.get(), nullptr, nullptr, 0);
+  X509_EXTENSION* san =
+      X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+  if (san == nullptr) return false;
+  X509_add_ext(cert.get(), san, -1);
+  X509_EXTENSION_free(san);
+  if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> cert_file(std::fopen(cert_path.c_str(), "w"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> key_file(std::fopen(key_path.c_str(), "w"), &std::fclose);
+  return cert_file && key_file && PEM_write_X509(cert_file.get(), cert.get()) == 1 &&
+         PEM_write_PrivateKey(key_file.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) ==
+             1;
 }
 
 class PackageServerTest : public ::testing::Test {
@@ -280,11 +313,7 @@ TEST_F(PackageServerTest, BaseUrlOptionPrefixesPackageUrls) {
 TEST_F(PackageServerTest, ServesHttpsWithTheGivenCertificate) {
   const std::string key = root_ + "/key.pem";
   const std::string cert = root_ + "/cert.pem";
-  const std::string command =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-      " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-      key + "' -out '" + cert + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "the openssl command makes the test certificate";
+  ASSERT_TRUE(WriteSelfSignedCertificate(cert, key));
   ServerOptions options;
   options.cert_path = cert;
   options.key_path = key;
