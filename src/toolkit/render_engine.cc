@@ -216,16 +216,33 @@ void DrawTextLine(cairo_t* cr, const std::wstring& text, const UiRect& rect, con
   cairo_restore(cr);
 }
 
-int MeasureTextWidth(const std::wstring& text, const FontSpec& font) {
+namespace {
+
+// Runs `measure` on a layout of `text` on a scratch surface.
+template <typename Measure>
+int MeasureLayout(const std::wstring& text, const FontSpec& font, Measure measure) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cr = cairo_create(surface);
   PangoLayout* layout = MakeLayout(cr, text, font);
-  int width = 0, height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
+  int result = measure(layout);
   g_object_unref(layout);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  return width;
+  return result;
+}
+
+}  // namespace
+
+int MeasureTextWidth(const std::wstring& text, const FontSpec& font) {
+  return MeasureLayout(text, font, [](PangoLayout* layout) {
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    return width;
+  });
+}
+
+int CountUnknownGlyphs(const std::wstring& text, const FontSpec& font) {
+  return MeasureLayout(text, font, pango_layout_get_unknown_glyphs_count);
 }
 
 }  // namespace toolkit

@@ -50,4 +50,8 @@ void DrawTextLine(cairo_t* cr, const std::wstring& text, const UiRect& rect, con
 // The logical width in pixels of `text` in `font` (tests and layout).
 int MeasureTextWidth(const std::wstring& text, const FontSpec& font);
 
+// How many characters of `text` no installed font can show in `font` (they
+// would paint as boxes); 0 when every script of the text has a font.
+int CountUnknownGlyphs(const std::wstring& text, const FontSpec& font);
+
 }  // namespace toolkit

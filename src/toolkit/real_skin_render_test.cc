@@ -1,0 +1,267 @@
+// Offscreen renders of the installer's real skin and pictures, checked pixel
+// by pixel against the pictures themselves. Set TOOLKIT_SCREENSHOT_DIR to
+// keep the language renders as PNG files for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/utf8.h"
+#include "toolkit/render_engine.h"
+#include "toolkit/resource_manager.h"
+#include "toolkit/skin_test_fixture.h"
+#include "toolkit/window_impl_base.h"
+
+namespace toolkit {
+namespace {
+
+using testing_support::CountColor;
+using testing_support::PixelAt;
+using testing_support::Rendered;
+
+const std::string kResources = TOOLKIT_TEST_RESOURCES_DIR;
+
+class SkinWindow : public WindowImplBase {
+ public:
+  std::wstring GetWindowClassName() const override { return L"MainWindow"; }
+  std::wstring GetSkinFile() override { return L"XML_MAIN_WINDOW"; }
+};
+
+// A picture of the resource tree, decoded independently of the toolkit.
+class Picture {
+ public:
+  explicit Picture(const std::string& name)
+      : surface_(cairo_image_surface_create_from_png((kResources + "/img/" + name).c_str())) {}
+  ~Picture() { cairo_surface_destroy(surface_); }
+  cairo_surface_t* get() const { return surface_; }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+// What the window should look like in `area`: the key art with the parts of
+// the given pictures drawn over it at their places.
+struct Overlay {
+  const char* picture;
+  UiRect source;
+  int x, y;
+};
+cairo_surface_t* Expected(int width, int height, std::initializer_list<Overlay> overlays) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  Picture back("back_img.png");
+  cairo_set_source_surface(cr, back.get(), 0, 0);
+  cairo_paint(cr);
+  for (const Overlay& o : overlays) {
+    Picture picture(o.picture);
+    cairo_save(cr);
+    cairo_rectangle(cr, o.x, o.y, o.source.width(), o.source.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, picture.get(), o.x - o.source.left, o.y - o.source.top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return surface;
+}
+
+// Pixels of `area` where `a` and `b` differ by more than 2 in any channel.
+int Differences(cairo_surface_t* a, cairo_surface_t* b, const UiRect& area) {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      unsigned p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+      for (int shift = 0; shift < 32; shift += 8) {
+        int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+        if (d > 2 || d < -2) {
+          ++count;
+          break;
+        }
+      }
+    }
+  }
+  return count;
+}
+
+bool IsNearWhite(unsigned p) {
+  return ((p >> 16) & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230 && (p & 0xFF) > 230;
+}
+
+int CountNearWhite(cairo_surface_t* s, const UiRect& area) {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) count += IsNearWhite(PixelAt(s, x, y));
+  }
+  return count;
+}
+
+class RealSkinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CResourceManager& res = CResourceManager::GetInstance();
+    res.Reset();
+    ClearImageCache();
+    res.SetResourceType(kResourceTypeFile);
+    res.SetResourcePath(platform::DecodeUtf8(kResources));
+    ASSERT_TRUE(res.LoadResourceList(L"res.xml")) << kResources;
+    ASSERT_TRUE(window_.CreateOffscreen(920, 423));
+  }
+  void TearDown() override {
+    CResourceManager::GetInstance().Reset();
+    ClearImageCache();
+  }
+
+  CControlUI* Find(const wchar_t* name) {
+    CControlUI* c = window_.FindControl(name);
+    EXPECT_NE(nullptr, c) << platform::EncodeUtf8(name);
+    return c;
+  }
+  // What the window does when "Change" unfolds the folder row.
+  void Expand() {
+    window_.ResizeClient(920, 496);
+    Find(L"back_img")->SetFixedHeight(496);
+    Find(L"back_img")->SetAttribute(L"bkimage", L"file = 'img_back' source = '0,0,920,496'");
+    Find(L"customize_btn_open")->SetVisible(false);
+    Find(L"customize_btn_close")->SetVisible(true);
+  }
+  void LoadLanguage(const std::string& code) {
+    std::string bytes = testsupport::ReadFile(kResources + "/language/" + code + "/lang.js");
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage(bytes.data(), bytes.size()));
+  }
+  CPaintManagerUI& pm() { return window_.GetPaintManager(); }
+
+  SkinWindow window_;
+};
+
+TEST_F(RealSkinTest, CollapsedWindowShowsKeyArtButtonsAndChange) {
+  Rendered r(pm());
+  ASSERT_EQ(920, cairo_image_surface_get_width(r.get()));
+  ASSERT_EQ(423, cairo_image_surface_get_height(r.get()));
+  cairo_surface_t* expected = Expected(920, 423,
+                                       {{"btn_mini.png", {0, 0, 18, 18}, 872, 5},
+                                        {"btn_close.png", {0, 0, 18, 18}, 895, 5},
+                                        {"button_normal.png", {0, 0, 240, 60}, 340, 300},
+                                        {"open_set.png", {0, 0, 16, 16}, 740, 350}});
+  // Everything but the "Change" text is exactly the pictures at their places.
+  EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 0, 920, 350}));
+  EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 366, 920, 423}));
+  EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 350, 756, 366}));
+  cairo_surface_destroy(expected);
+
+  // The small buttons and the start button are really there (not key art).
+  cairo_surface_t* art = Expected(920, 423, {});
+  EXPECT_GT(Differences(r.get(), art, UiRect{872, 5, 890, 23}), 10);
+  EXPECT_GT(Differences(r.get(), art, UiRect{895, 5, 913, 23}), 10);
+  EXPECT_GT(Differences(r.get(), art, UiRect{340, 300, 580, 360}), 240 * 60 / 2);
+  cairo_surface_destroy(art);
+  // "Change" in white after the chevron.
+  EXPECT_GT(CountNearWhite(r.get(), UiRect{760, 350, 920, 366}), 30);
+}
+
+TEST_F(RealSkinTest, ExpandedWindowShowsTheInstallPathRowOnTheBlackBand) {
+  Expand();
+  Find(L"install_path")->SetText(L"/home/user/.local/share/Iron Harbor/app/");
+  Rendered r(pm());
+  ASSERT_EQ(496, cairo_image_surface_get_height(r.get()));
+  // The grey box with its white border (the text stays left of x 620).
+  EXPECT_EQ(0xFF818181u, r.At(640, 462));
+  EXPECT_EQ(0xFF818181u, r.At(660, 470));
+  for (auto [x, y] : {std::pair{460, 445}, {460, 480}, {250, 462}, {669, 462}}) {
+    EXPECT_EQ(0xFFFFFFFFu, r.At(x, y)) << x << "," << y;
+  }
+  EXPECT_NE(0xFFFFFFFFu, r.At(250, 445));                               // rounded corner
+  EXPECT_GT(CountNearWhite(r.get(), UiRect{256, 447, 620, 479}), 100);  // white text
+  // The black band around the row, and the folder button beside it.
+  for (auto [x, y] : {std::pair{100, 460}, {5, 495}, {850, 490}, {720, 450}}) {
+    EXPECT_EQ(0xFF000000u, r.At(x, y)) << x << "," << y;
+  }
+  cairo_surface_t* expected = Expected(920, 496, {{"save_normal.png", {0, 0, 30, 24}, 680, 451}});
+  EXPECT_EQ(0, Differences(r.get(), expected, UiRect{680, 451, 710, 475}));
+  EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 0, 700, 300}));  // the key art to 496
+  cairo_surface_destroy(expected);
+  // The fold chevron replaced the unfold one.
+  cairo_surface_t* up = Expected(920, 496, {{"close_set.png", {0, 0, 16, 16}, 740, 350}});
+  EXPECT_EQ(0, Differences(r.get(), up, UiRect{740, 350, 756, 366}));
+  cairo_surface_destroy(up);
+}
+
+TEST_F(RealSkinTest, ProgressBarFromEmptyToFull) {
+  Expand();
+  Find(L"progress_label")->SetVisible(true);
+  const UiRect bar{0, 420, 920, 424};
+  {
+    Rendered r(pm());
+    EXPECT_EQ(0, r.Count(bar, 0xFFF89400, 24));
+    EXPECT_GT(r.Count(bar, 0xFF565656, 0), 900 * 4);
+  }
+  Find(L"lab_fg")->SetFixedWidth(920);
+  {
+    Rendered r(pm());
+    EXPECT_EQ(0, r.Count(bar, 0xFF565656, 0));
+    EXPECT_GT(r.Count(bar, 0xFFF89400, 0), 910 * 4);
+  }
+  Find(L"lab_fg")->SetFixedWidth(460);
+  {
+    Rendered r(pm());
+    EXPECT_EQ(0xFFF89400u, r.At(200, 422));
+    EXPECT_EQ(0xFF565656u, r.At(700, 422));
+  }
+}
+
+TEST_F(RealSkinTest, HotButtonsPaintTheirHotPictures) {
+  pm().OnMouseMove(460, 330);
+  pm().OnMouseMove(460, 331);
+  {
+    Rendered r(pm());
+    cairo_surface_t* hot = Expected(920, 423, {{"button_hover.png", {0, 0, 240, 60}, 340, 300}});
+    EXPECT_EQ(0, Differences(r.get(), hot, UiRect{340, 300, 580, 360}));
+    cairo_surface_destroy(hot);
+  }
+  pm().OnMouseMove(880, 10);
+  {
+    Rendered r(pm());
+    cairo_surface_t* hot = Expected(920, 423,
+                                    {{"btn_mini.png", {18, 0, 36, 18}, 872, 5},
+                                     {"button_normal.png", {0, 0, 240, 60}, 340, 300}});
+    EXPECT_EQ(0, Differences(r.get(), hot, UiRect{872, 5, 890, 23}));
+    EXPECT_EQ(0, Differences(r.get(), hot, UiRect{340, 300, 580, 360}));
+    cairo_surface_destroy(hot);
+  }
+  pm().OnMouseMove(800, 358);
+  {
+    Rendered r(pm());
+    EXPECT_GT(r.Count(UiRect{760, 350, 920, 366}, 0xFFFAAD15, 40), 20);  // hot text colour
+    EXPECT_EQ(0, CountNearWhite(r.get(), UiRect{760, 350, 920, 366}));
+  }
+}
+
+TEST_F(RealSkinTest, TranslatedTextsRenderWithRealGlyphs) {
+  Expand();
+  Find(L"download_status_1")->SetVisible(true);
+  const char* screenshots = std::getenv("TOOLKIT_SCREENSHOT_DIR");
+  std::string english_pixels;
+  for (const char* code : {"en", "de", "ar", "th"}) {
+    SCOPED_TRACE(code);
+    LoadLanguage(code);
+    CResourceManager& res = CResourceManager::GetInstance();
+    for (const wchar_t* key : {L"Change", L"Initializing..."}) {
+      EXPECT_EQ(0, CountUnknownGlyphs(res.GetText(key), pm().GetFont(2)));
+    }
+    Rendered r(pm());
+    // Both texts are painted in white where they belong.
+    EXPECT_GT(CountNearWhite(r.get(), UiRect{756, 350, 920, 366}), 10);
+    EXPECT_GT(CountNearWhite(r.get(), UiRect{10, 451, 310, 475}), 40);
+    if (screenshots) {
+      cairo_surface_write_to_png(r.get(), (std::string(screenshots) + "/" + code + ".png").c_str());
+    }
+  }
+  // The translation is what is painted: German differs from English.
+  LoadLanguage("en");
+  Rendered en(pm());
+  LoadLanguage("de");
+  Rendered de(pm());
+  EXPECT_GT(Differences(en.get(), de.get(), UiRect{10, 451, 310, 475}), 50);
+}
+
+}  // namespace
+}  // namespace toolkit
