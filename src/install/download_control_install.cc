@@ -1,0 +1,96 @@
+// Download, digest check, extraction and the launcher check.
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "install/download_control.h"
+#include "install/package_digest.h"
+#include "install/zip_archive.h"
+#include "platform/extract_output.h"
+#include "platform/native_path.h"
+#include "util/folder_utils.h"
+#include "util/path_utils.h"
+#include "util/text_convert.h"
+
+namespace {
+
+constexpr double kProgressWeight = 0.8;
+constexpr int kProgressBase = 2;
+constexpr int kExtractAttempts = 2;
+constexpr auto kPauseAfterFailedAttempt = std::chrono::milliseconds(500);
+
+// One pass over the whole archive; false at the first failure, leaving what
+// was extracted before it.
+bool ExtractOnce(const std::wstring& package, const std::wstring& folder) {
+  ZipArchive archive;
+  if (!archive.Open(package)) return false;
+  int64_t count = 0;
+  if (!archive.SetBaseFolder(folder) || !archive.CountEntries(&count) || count <= 0) return false;
+  for (int64_t index = 0; index < count; ++index) {
+    std::string name;
+    if (!archive.ReadEntry(index, &name) || !archive.ExtractEntry(index, name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wstring& folder) {
+  for (int attempt = 0; attempt < kExtractAttempts; ++attempt) {
+    if (ExtractOnce(package, folder)) return true;
+    std::this_thread::sleep_for(kPauseAfterFailedAttempt);
+  }
+  return false;
+}
+
+void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
+                                         std::shared_ptr<UrlDownloader> downloader) {
+  step_code_ = kFailureDownload;
+  Report(Initializing, L"");
+  downloader->Prepare(this, kProgressWeight, kProgressBase);
+
+  const std::wstring stamp = std::to_wstring(static_cast<int64_t>(std::time(nullptr)));
+  const std::wstring stem = Utf8ToWide(config.op_id + "_" + config.game_id);
+  const std::wstring url = Utf8ToWide(config.url) + L"?t=" + stamp;
+  const std::wstring temp_folder = config.install_dir + L"Tmpdown";
+  const std::wstring temp_file =
+      temp_folder + platform::kPathSeparator + L"game_" + stem + L"_" + stamp + L".tmp";
+  const std::wstring launcher = config.install_dir + config.launcher_exe;
+
+  downloader->SetResumeInfo(url, temp_file, 0);
+  Report(Downloading, L"");
+  // Prepare() cleared any earlier cancel: a stop that came before it is
+  // seen here, one that comes later cancels the transfer itself.
+  if (stopping_.load() || !downloader->Download(url, temp_file)) {
+    Report(Failed, kFailureDownload);
+    return;
+  }
+  Report(Installing, L"");
+
+  // The installer runs what it downloaded: when the service named a digest,
+  // nothing of a package that does not match it is extracted.
+  if (package_has_sha256_ && !Sha256Matches(temp_file, package_sha256_)) {
+    Report(Failed, kFailureDownload);
+    return;
+  }
+  if (!ExtractPackage(temp_file, config.install_dir)) {
+    Report(Failed, kFailureDownload);
+    return;
+  }
+
+  step_code_ = kFailureVerify;
+  if (!FileExists(launcher)) {
+    Report(Failed, kFailureVerify);
+    return;
+  }
+  // The installer starts the launcher, which a package made without Unix
+  // modes stores as a plain file.
+  platform::MakeOwnerExecutable(platform::ToNativePath(launcher));
+  RemoveFolder(temp_folder, true);
+
+  WriteRunKey(config.sdk_flodername, launcher, L" /auto_start=1 ");
+  WriteUninstallKey(config);
+  CreateShortcuts(config);
+  WriteGameConfig(config);
+  Report(Completed, L"");
+}

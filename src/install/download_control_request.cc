@@ -1,0 +1,63 @@
+// The package-info request and the settings writer it shares with the
+// registration.
+#include <cwchar>
+
+#include "install/download_control.h"
+#include "install/package_info.h"
+#include "net/http_request.h"
+#include "util/text_convert.h"
+
+namespace {
+
+// Longest text a value may hold: the registry's 512-character buffer with
+// its terminator.
+constexpr std::size_t kMaxValueLength = 511;
+
+}  // namespace
+
+bool DownLoadControl::RequestPackageInfo() {
+  std::string body;
+  bool parsed = false;
+  PackageInfo info;
+  {
+    CHttpRequest request;
+    {
+      std::lock_guard<std::mutex> lock(transfer_mutex_);
+      request_ = &request;
+    }
+    // A stop that came before the request was registered ends it here; one
+    // that comes later aborts it (the abort is sticky).
+    int result = stopping_.load() ? CHttpRequest::kOtherFailure
+                                  : request.Request(config_.info_url, body, L"", "", -1);
+    {
+      std::lock_guard<std::mutex> lock(transfer_mutex_);
+      request_ = nullptr;
+    }
+    if (result == CHttpRequest::kOk) parsed = ParsePackageInfo(body, &info);
+  }
+  if (parsed) {
+    config_.version = info.version;
+    config_.ver = info.ver;
+    config_.url = info.url;
+    package_sha256_ = info.has_sha256 ? info.sha256 : std::string();
+    package_has_sha256_ = info.has_sha256;
+  }
+
+  if (info.source_type == "1" && !info.ad_id.empty()) {
+    platform::SettingsKey key;
+    if (key.Create(L"Software\\Microsoft\\" + config_.sdk_flodername + L"\\adsdata")) {
+      WriteRegString(key, L"ad_id", Utf8ToWide(info.ad_id).c_str());
+      WriteRegString(key, L"source_type", Utf8ToWide(info.source_type).c_str());
+      WriteRegString(key, L"source_value", Utf8ToWide(info.source_value).c_str());
+      WriteRegString(key, L"game_id", Utf8ToWide(config_.game_id).c_str());
+    }
+  }
+  return !config_.url.empty();
+}
+
+bool DownLoadControl::WriteRegString(platform::SettingsKey& key, const wchar_t* name,
+                                     const wchar_t* text) {
+  if (name == nullptr || text == nullptr) return false;
+  if (std::wcslen(text) > kMaxValueLength) return false;
+  return key.SetString(name, text);
+}

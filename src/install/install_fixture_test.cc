@@ -1,0 +1,186 @@
+#include "install/install_fixture_test.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/temp_home.h"
+#include "util/text_convert.h"
+
+namespace installtest {
+
+void RecordingDelegate::OnProgress(int progress, int64_t, int64_t, double) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  events_.push_back(Event{-1, L"", progress});
+  changed_.notify_all();
+}
+
+void RecordingDelegate::OnStatus(int stage, const std::wstring& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  events_.push_back(Event{stage, text, 0});
+  changed_.notify_all();
+}
+
+bool RecordingDelegate::WaitForEnd(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    for (const Event& e : events_) {
+      if (e.stage == Completed || e.stage == Failed) return true;
+    }
+    return false;
+  });
+}
+
+bool RecordingDelegate::WaitForStage(int stage, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    for (const Event& e : events_) {
+      if (e.stage == stage) return true;
+    }
+    return false;
+  });
+}
+
+bool RecordingDelegate::WaitForProgress(std::chrono::milliseconds timeout) {
+  return WaitForStage(-1, timeout);
+}
+
+std::vector<Event> RecordingDelegate::events() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return events_;
+}
+
+std::string RecordingDelegate::Stages() const {
+  std::string stages;
+  for (const Event& e : events()) {
+    if (e.stage < 0) continue;
+    if (!stages.empty()) stages += ",";
+    stages += std::to_string(e.stage);
+    if (!e.text.empty()) stages += ":" + Narrow(e.text);
+  }
+  return stages;
+}
+
+PackageService::PackageService()
+    : package_path_(testsupport::MakeTempDir("served") + "/package.zip") {}
+
+void PackageService::ServeInfo(const std::string& extra_members, const std::string& url_query) {
+  std::string data = "\"url\":\"" + server.Url("/package.zip") + url_query + "\"";
+  if (!extra_members.empty()) data += "," + extra_members;
+  ServeInfoBody("{\"code\":0,\"msg\":\"ok\",\"data\":{" + data + "}}");
+}
+
+void PackageService::ServeInfoBody(const std::string& body) {
+  Reply reply;
+  reply.body = body;
+  reply.content_type = "application/json";
+  server.Route("/package/package-info", reply);
+}
+
+void PackageService::ServePackage(const std::vector<ZipEntrySpec>& entries, Reply reply) {
+  ASSERT_TRUE(WriteZip(package_path_, entries));
+  reply.file = package_path_;
+  server.Route("/package.zip", reply);
+}
+
+RawFileHost::RawFileHost(std::string body) : body_(std::move(body)) {
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof(address);
+  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      listen(listener_, 4) != 0 ||
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ADD_FAILURE() << "no loopback listener";
+    return;
+  }
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+RawFileHost::~RawFileHost() {
+  shutdown(listener_, SHUT_RDWR);  // ends accept()
+  if (thread_.joinable()) thread_.join();
+  close(listener_);
+}
+
+std::string RawFileHost::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> RawFileHost::RequestLines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+
+void RawFileHost::Serve() {
+  for (;;) {
+    int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) return;
+    std::string request;
+    char chunk[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      ssize_t got = recv(connection, chunk, sizeof(chunk), 0);
+      if (got <= 0) break;
+      request.append(chunk, static_cast<std::size_t>(got));
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(request.substr(0, request.find("\r\n")));
+    }
+    std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
+                        "\r\nConnection: close\r\n\r\n" + body_;
+    send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+    close(connection);
+  }
+}
+
+InstallConfig MakeConfig(const PackageService& service) {
+  mkdir((testsupport::TempHome() + "/Desktop").c_str(), 0755);
+  InstallConfig config;
+  config.info_url = service.server.Url("/package/package-info") + "?code=qx_dl_installer";
+  config.op_id = "7";
+  config.game_id = "42";
+  config.game_name = L"Iron Harbor";
+  config.launcher_exe = L"IHStarter.run";
+  config.sdk_flodername = L"Iron Harbor";
+  config.install_dir = Utf8ToWide(testsupport::MakeTempDir("games")) + L"/Iron Harbor/";
+  return config;
+}
+
+std::vector<ZipEntrySpec> GamePackage() {
+  return {
+      {"IHStarter.run", "#!/bin/sh\necho starting\n"},
+      {"uninstall.exe", "uninstaller"},
+      {"data/", ""},
+      {"data/level1.pak", std::string(200000, 'L')},
+  };
+}
+
+void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate) {
+  auto control = std::make_shared<DownLoadControl>(delegate, config);
+  control->Start();
+  EXPECT_TRUE(delegate->WaitForEnd());
+  control->Stop();
+}
+
+std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
+
+std::string Sha256Hex(const std::string& data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned size = 0;
+  EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr);
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned i = 0; i < size; ++i) {
+    hex += kDigits[digest[i] >> 4];
+    hex += kDigits[digest[i] & 15];
+  }
+  return hex;
+}
+
+}  // namespace installtest

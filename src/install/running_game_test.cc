@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "install/find_process_ids.h"
+#include "install/install_fixture_test.h"
+#include "tests/support/temp_home.h"
+#include "util/text_convert.h"
+
+namespace installtest {
+namespace {
+
+// A copy of the compiled stand-in launcher, running from `folder`.
+class RunningLauncher {
+ public:
+  RunningLauncher(const std::string& folder, const std::string& name) {
+    mkdir(folder.c_str(), 0755);
+    path_ = folder + "/" + name;
+    {
+      std::ifstream in(SLEEPING_LAUNCHER, std::ios::binary);
+      std::ofstream out(path_, std::ios::binary);
+      out << in.rdbuf();
+    }
+    chmod(path_.c_str(), 0755);
+    char* argv[] = {const_cast<char*>(path_.c_str()), nullptr};
+    char* envp[] = {nullptr};
+    if (posix_spawn(&pid_, path_.c_str(), nullptr, nullptr, argv, envp) != 0) pid_ = -1;
+    // Wait until the process runs the copied program (not the spawner).
+    for (int i = 0; i < 200 && pid_ > 0; ++i) {
+      char target[4096] = {};
+      std::string link = "/proc/" + std::to_string(pid_) + "/exe";
+      if (readlink(link.c_str(), target, sizeof(target) - 1) > 0 && path_ == target) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~RunningLauncher() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  std::string path_;
+  pid_t pid_ = -1;
+};
+
+TEST(RunningGameTest, LauncherRunningFromTheInstallFolderStopsTheRun) {
+  PackageService service;
+  service.ServeInfo("");
+  service.ServePackage(GamePackage());
+  InstallConfig config = MakeConfig(service);
+  std::string dir = Narrow(config.install_dir);
+  dir.pop_back();
+  RunningLauncher first(dir, "IHStarter.run");
+  RunningLauncher second(dir, "IHStarter.run");
+  ASSERT_TRUE(first.running() && second.running());
+
+  RecordingDelegate delegate;
+  testing::internal::CaptureStderr();
+  RunInstallation(config, &delegate);
+  std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(delegate.Stages(), "4:101");
+  const std::string message =
+      "Warning: [ Iron Harbor ] already exists\xEF\xBC\x8CPlease exit the game first\xEF\xBC\x81\n";
+  EXPECT_EQ(printed, message);  // one box for two instances
+  EXPECT_TRUE(service.server.RequestsFor("/package.zip").empty());
+}
+
+TEST(RunningGameTest, LauncherRunningElsewhereOrUnderAnotherCaseDoesNotCount) {
+  PackageService service;
+  service.ServeInfo("");
+  service.ServePackage(GamePackage());
+  InstallConfig config = MakeConfig(service);
+  RunningLauncher elsewhere(testsupport::MakeTempDir("other"), "IHStarter.run");
+  ASSERT_TRUE(elsewhere.running());
+  std::string dir = Narrow(config.install_dir);
+  mkdir(dir.c_str(), 0755);
+  RunningLauncher other_case(dir.substr(0, dir.size() - 1), "ihstarter.run");
+  ASSERT_TRUE(other_case.running());
+
+  EXPECT_TRUE(FindProcessIds(L"IHStarter.run", config.install_dir + L"IHStarter.run").empty());
+  auto anywhere = FindProcessIds(L"IHStarter.run", L"");
+  EXPECT_EQ(anywhere.size(), 1u);
+  RecordingDelegate delegate;
+  RunInstallation(config, &delegate);
+  EXPECT_EQ(delegate.Stages(), "0,1,2,3");
+}
+
+TEST(RunningGameTest, InstallFolderReachedThroughALinkStillMatches) {
+  std::string real = testsupport::MakeTempDir("real");
+  std::string link = testsupport::TempHome() + "/linked";
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  RunningLauncher launcher(real, "IHStarter.run");
+  ASSERT_TRUE(launcher.running());
+  auto ids = FindProcessIds(L"IHStarter.run", Utf8ToWide(link + "/IHStarter.run"));
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], static_cast<uint32_t>(launcher.pid()));
+}
+
+}  // namespace
+}  // namespace installtest
