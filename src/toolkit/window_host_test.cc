@@ -3,6 +3,7 @@
 // GTK windows; without a display the same paths run offscreen.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <thread>
@@ -47,6 +48,11 @@ class LoopWindow : public WindowImplBase {
   }
   void OnFinalMessage(HWND) override { ++final_messages; }
 
+  void InitWindow() override {
+    MapNotify(kNotifyClick, L"b", [this](TNotifyUI&) { ++clicks; });
+  }
+
+  int clicks = 0;
   std::vector<int> pings;
   std::vector<UINT> timer_ids;
   std::vector<UINT> closes;
@@ -59,7 +65,8 @@ class WindowHostTest : public ::testing::Test {
   void SetUp() override {
     res_.Write("skin.xml",
                "<Window caption='0,0,0,20'><HorizontalLayout bkcolor='#FF336699'>"
-               "<Label name='l' text='x'/></HorizontalLayout></Window>");
+               "<Label name='l' text='x'/>"
+               "<Button name='b' float='true' pos='60,40,100,60'/></HorizontalLayout></Window>");
     if (InitDisplay()) {
       ASSERT_NE(nullptr, window_.Create(nullptr, L"Host test", 0, 0, 0, 0, 120, 80));
       window_.ShowWindow();
@@ -155,6 +162,38 @@ TEST_F(WindowHostTest, ResizeKeepsTheTopLeftCornerAndRelaysOut) {
   EXPECT_EQ(150, cx);
   EXPECT_EQ(100, cy);
   EXPECT_EQ((UiRect{0, 0, 150, 100}), window_.FindControl(L"l")->GetPos());
+}
+
+// Sends a button event to the window's drawing area as the display would.
+void SendButton(GtkWidget* window, GdkEventType type, double x, double y) {
+  GtkWidget* area = gtk_bin_get_child(GTK_BIN(window));
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+  event->button.x = x;
+  event->button.y = y;
+  event->button.button = 1;
+  event->button.time = GDK_CURRENT_TIME;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area));
+  gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+  gtk_widget_event(area, event);
+  gdk_event_free(event);
+}
+
+TEST_F(WindowHostTest, ButtonEventsOfTheDisplayClickByName) {
+  if (window_.IsOffscreen()) GTEST_SKIP() << "no display";
+  RunUntil([&] { return window_.IsWindowVisible(); });
+  GtkWidget* native = static_cast<GtkWidget*>(window_.GetHWND());
+  SendButton(native, GDK_BUTTON_PRESS, 70, 50);
+  SendButton(native, GDK_BUTTON_RELEASE, 71, 51);
+  EXPECT_EQ(1, window_.clicks);
+  // A double press counts once: its extra event is not a second press.
+  SendButton(native, GDK_BUTTON_PRESS, 70, 50);
+  SendButton(native, GDK_2BUTTON_PRESS, 70, 50);
+  SendButton(native, GDK_BUTTON_RELEASE, 70, 50);
+  EXPECT_EQ(2, window_.clicks);
+  SendButton(native, GDK_BUTTON_PRESS, 70, 50);
+  SendButton(native, GDK_BUTTON_RELEASE, 10, 70);
+  EXPECT_EQ(2, window_.clicks);
 }
 
 }  // namespace
