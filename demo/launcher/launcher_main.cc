@@ -41,7 +41,6 @@ GtkWidget* Label(const std::string& text, double scale) {
   // Texts are data, never markup: an argument may hold "<" or "&".
   gtk_label_set_text(GTK_LABEL(label), text.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
   if (scale != 1.0) {
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_scale_new(scale));
