@@ -400,4 +400,21 @@ TEST_F(MainWindowTest, CloseStopsTheRunningInstallationBeforeTheLoopEnds) {
   EXPECT_EQ(Text(L"download_status_1"), L"Install failed.100");
 }
 
+TEST_F(MainWindowTest, WindowClosedByTheDesktopStillEndsTheInstaller) {
+  Create();
+  Click(L"play_btn");
+  // A close request that is not our close button (the window manager's).
+  window_->Close(toolkit::IDCANCEL);
+  // Should the window forget to end the loop, this ends it with another code.
+  g_timeout_add(
+      5000,
+      [](gpointer) -> gboolean {
+        toolkit::PostQuitMessage(7);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+  EXPECT_EQ(toolkit::CPaintManagerUI::MessageLoop(), 0);
+  EXPECT_FALSE(window_->IsCreated());
+}
+
 }  // namespace
