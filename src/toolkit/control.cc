@@ -20,7 +20,7 @@ void CControlUI::SetText(const std::wstring& text) {
 void CControlUI::SetVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
-  if (!visible_ && manager_) manager_->CancelPress();
+  if (!visible_ && manager_) manager_->ForgetControl(this);
   NeedParentUpdate();
 }
 

@@ -109,6 +109,14 @@ TEST_F(InputTest, HiddenButtonsTakeNoInputAndClicksFollowVisibility) {
   window_.FindControl(L"play_btn")->SetVisible(false);
   pm().OnMouseUp(60, 70);
   EXPECT_EQ(std::vector<std::wstring>{L"ghost"}, window_.clicks);
+  // Shown again later, it is neither hot nor pushed.
+  window_.FindControl(L"play_btn")->SetVisible(true);
+  EXPECT_EQ(unsigned{kStateNormal}, window_.FindControl(L"play_btn")->GetState());
+  // Hiding another control leaves a press alone.
+  pm().OnMouseDown(60, 70);
+  window_.FindControl(L"ghost")->SetVisible(false);
+  pm().OnMouseUp(60, 70);
+  EXPECT_EQ((std::vector<std::wstring>{L"ghost", L"play_btn"}), window_.clicks);
 }
 
 TEST_F(InputTest, HoverStateTooltipAndCursor) {

@@ -214,6 +214,28 @@ void CPaintManagerUI::CancelPress() {
   pushed_ = nullptr;
 }
 
+namespace {
+
+bool IsWithin(const CControlUI* control, const CControlUI* ancestor) {
+  for (; control; control = control->GetParent()) {
+    if (control == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CPaintManagerUI::ForgetControl(CControlUI* control) {
+  if (pushed_ && IsWithin(pushed_, control)) {
+    pushed_->SetState(kStateNormal);
+    pushed_ = nullptr;
+  }
+  if (hot_ && IsWithin(hot_, control)) {
+    hot_->SetState(kStateNormal);
+    hot_ = nullptr;
+  }
+}
+
 std::wstring CPaintManagerUI::GetToolTipAt(int x, int y) const {
   // Tooltips belong to any control, also to ones that take no clicks.
   for (CControlUI* c = FindControlAt(x, y, false); c; c = c->GetParent()) {

@@ -131,6 +131,8 @@ class CPaintManagerUI {
   void OnMouseUp(int x, int y);
   // Input was taken away (a grab broke, the window was hidden): no press.
   void CancelPress();
+  // `control` (and its children) was hidden: it is no longer hot or pushed.
+  void ForgetControl(CControlUI* control);
 
   CControlUI* GetHotControl() const { return hot_; }
   CControlUI* GetPushedControl() const { return pushed_; }
