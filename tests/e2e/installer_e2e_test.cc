@@ -174,6 +174,20 @@ TEST_F(InstallerE2eTest, SecondStartPresentsTheRunningWindowAndExits) {
   CloseAndExpectExitZero(first, window);
 }
 
+TEST_F(InstallerE2eTest, InstallerOfAnotherBranchRunsSideBySide) {
+  e2e::InstallerProcess main_branch(E2E_INSTALLER);
+  const std::string main_window = e2e::WaitForWindow(kTitle, kWindowTimeoutMs);
+  ASSERT_FALSE(main_window.empty()) << main_branch.StandardError();
+  e2e::InstallerProcess branch(E2E_INSTALLER_BRANCH);
+  const std::string branch_window =
+      e2e::WaitForWindow(std::string(kTitle) + "_7", kWindowTimeoutMs);
+  ASSERT_FALSE(branch_window.empty()) << branch.StandardError();
+  EXPECT_TRUE(main_branch.IsRunning());
+  EXPECT_TRUE(branch.IsRunning());
+  CloseAndExpectExitZero(branch, branch_window);
+  CloseAndExpectExitZero(main_branch, main_window);
+}
+
 TEST_F(InstallerE2eTest, RefusedPackageInfoShowsTheFailureUntilClosed) {
   ServePackageInfo(1);
   e2e::InstallerProcess installer(E2E_INSTALLER);
