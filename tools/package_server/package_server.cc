@@ -73,12 +73,13 @@ bool PackageServer::Start(std::string* error) {
 bool PackageServer::Serve() {
   if (!server_) return false;
   serving_ = true;
-  const bool listened = server_->listen_after_bind();
+  const bool listened = stop_requested_ || server_->listen_after_bind();
   serve_ended_ = true;
   return listened;
 }
 
 void PackageServer::Stop() {
+  stop_requested_ = true;
   if (!server_) return;
   // The library only stops a server whose accept loop has begun; wait for it
   // when Serve has been called but has not got that far yet.

@@ -63,6 +63,9 @@ class PackageServer {
   Catalogue catalogue_;
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
+  // Stop and Serve each set their flag before looking at the other's, so a
+  // Stop that comes before Serve has begun is never lost.
+  std::atomic<bool> stop_requested_{false};
   std::atomic<bool> serving_{false};
   std::atomic<bool> serve_ended_{false};
 };

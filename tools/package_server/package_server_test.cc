@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -330,6 +331,26 @@ TEST_F(PackageServerTest, ServesHttpsWithTheGivenCertificate) {
 
   // Plain HTTP to the TLS port gets no reply.
   EXPECT_FALSE(Client().Get("/package/package-info?op_id=3501&game_id=2011502"));
+}
+
+TEST(PackageServerStartTest, StopEndsServeWheneverItComes) {
+  const std::string folder = testsupport::MakeTempDir("empty");
+  ASSERT_TRUE(testsupport::WriteFile(folder + "/catalogue.json", R"({"packages": []})"));
+  ServerOptions options;
+  options.package_folder = folder;
+  options.catalogue_path = folder + "/catalogue.json";
+  options.port = 0;
+  for (int delay_ms : {-1, 0, 20}) {
+    SCOPED_TRACE(delay_ms);
+    PackageServer server(options);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    if (delay_ms < 0) server.Stop();  // before Serve is even called
+    std::thread serving([&server] { server.Serve(); });
+    if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    server.Stop();
+    serving.join();
+  }
 }
 
 TEST(PackageServerStartTest, BadCatalogueOrCertificateFailsToStart) {
