@@ -5,7 +5,7 @@
 
 #include "install/download_control.h"
 #include "install/package_digest.h"
-#include "install/zip_archive.h"
+#include "install/package_extract.h"
 #include "platform/extract_output.h"
 #include "platform/native_path.h"
 #include "util/folder_utils.h"
@@ -19,25 +19,11 @@ constexpr int kProgressBase = 2;
 constexpr int kExtractAttempts = 2;
 constexpr auto kPauseAfterFailedAttempt = std::chrono::milliseconds(500);
 
-// One pass over the whole archive; false at the first failure, leaving what
-// was extracted before it.
-bool ExtractOnce(const std::wstring& package, const std::wstring& folder) {
-  ZipArchive archive;
-  if (!archive.Open(package)) return false;
-  int64_t count = 0;
-  if (!archive.SetBaseFolder(folder) || !archive.CountEntries(&count) || count <= 0) return false;
-  for (int64_t index = 0; index < count; ++index) {
-    std::string name;
-    if (!archive.ReadEntry(index, &name) || !archive.ExtractEntry(index, name)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wstring& folder) {
   for (int attempt = 0; attempt < kExtractAttempts; ++attempt) {
-    if (ExtractOnce(package, folder)) return true;
+    if (ExtractPackageOnce(package, folder)) return true;
     std::this_thread::sleep_for(kPauseAfterFailedAttempt);
   }
   return false;

@@ -1,0 +1,26 @@
+// Extracts one package with the installer's own extraction and prints the
+// wall time and the process's peak resident memory.
+// usage: extract_bench <package.zip> <output folder>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "install/package_extract.h"
+#include "platform/native_path.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <package.zip> <output folder>\n", argv[0]);
+    return 2;
+  }
+  auto start = std::chrono::steady_clock::now();
+  bool ok =
+      ExtractPackageOnce(platform::FromNativePath(argv[1]), platform::FromNativePath(argv[2]));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  struct rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("ok=%d seconds=%.3f peak_rss_kib=%ld\n", ok ? 1 : 0, seconds, usage.ru_maxrss);
+  return ok ? 0 : 1;
+}
