@@ -31,6 +31,21 @@ std::string MakeEntryNameRelative(std::string name) {
 }
 
 bool EntryNameLeavesBase(const std::string& relative_name) {
-  if (relative_name.compare(0, 2, "..") != 0) return false;
-  return relative_name.size() == 2 || IsSeparator(relative_name[2]);
+  // The file system reads a name only up to a NUL: "..\0/" is "..".
+  const std::string name = relative_name.substr(0, relative_name.find('\0'));
+  // Walks the components: ".." and "../x" climb at once, "./.." later.
+  int depth = 0;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    const std::string part = name.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return false;
 }

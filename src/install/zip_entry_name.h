@@ -12,5 +12,7 @@
 std::string MakeEntryNameRelative(std::string name);
 
 // True when a relative name still leaves its base folder: it is ".." or
-// begins with ".." followed by "\" or "/". Such an entry is never written.
+// begins with ".." followed by "\" or "/", or a later ".." component climbs
+// above the start ("./.."). The name counts up to its first NUL, as the file
+// system reads it ("..\0/x" is ".."). Such an entry is never written.
 bool EntryNameLeavesBase(const std::string& relative_name);
