@@ -146,6 +146,21 @@ TEST_F(WindowHostTest, CloseDestroysTheWindowAndDropsLaterMessages) {
   EXPECT_FALSE(window_.PostMessage(kMsgPing, 6, 0));
 }
 
+TEST_F(WindowHostTest, WorkersMayPostWhileTheWindowIsDestroyed) {
+  std::atomic<bool> refused{false};
+  std::atomic<int> posted{0};
+  std::thread worker([&] {
+    while (window_.PostMessage(kMsgPing, 0, 0)) ++posted;
+    refused = true;
+  });
+  while (posted < 100) std::this_thread::yield();
+  window_.Destroy();
+  worker.join();
+  EXPECT_TRUE(refused);
+  RunPendingTasks();
+  EXPECT_TRUE(window_.pings.empty());  // queued for a window that is gone
+}
+
 TEST_F(WindowHostTest, ResizeKeepsTheTopLeftCornerAndRelaysOut) {
   if (window_.IsOffscreen()) GTEST_SKIP() << "no display";
   window_.CenterWindow();

@@ -11,13 +11,14 @@
 
 namespace toolkit {
 
+// Shared with queued messages and timers: once the window is gone they find
+// `window` null and are dropped. Read and written on the main thread only.
+struct CWindowWnd::Token {
+  CWindowWnd* window;
+};
+
 // The native side of a window. Exists from creation to destruction.
 struct CWindowWnd::Host {
-  // Shared with queued messages and timers: once the window is gone they
-  // find `window` null and are dropped.
-  struct Token {
-    CWindowWnd* window;
-  };
   struct TimerData {
     std::shared_ptr<Token> token;
     UINT id;
@@ -172,8 +173,17 @@ void CWindowWnd::Host::ApplySize() {
 
 CWindowWnd::CWindowWnd() = default;
 
+void CWindowWnd::SetPostToken(std::shared_ptr<Token> token) {
+  std::lock_guard<std::mutex> lock(post_mutex_);
+  post_token_ = std::move(token);
+}
+
 CWindowWnd::~CWindowWnd() {
   if (!host_) return;
+  {
+    std::lock_guard<std::mutex> lock(post_mutex_);
+    post_token_.reset();
+  }
   host_->token->window = nullptr;
   for (auto& timer : host_->timers) g_source_remove(timer.second);
   if (host_->window) gtk_widget_destroy(host_->window);
@@ -185,6 +195,7 @@ HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int
   if (IsCreated() || !InitDisplay()) return nullptr;
   host_ = std::make_unique<Host>(this);
   Host* host = host_.get();
+  SetPostToken(host->token);
   host->client_width = cx;
   host->client_height = cy;
   pm_.SetClientSize(cx, cy);
@@ -193,6 +204,7 @@ HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int
   });
   if (!OnCreate()) {
     pm_.SetInvalidateCallback(nullptr);
+    SetPostToken(nullptr);
     host_.reset();
     return nullptr;
   }
@@ -237,12 +249,14 @@ HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int
 bool CWindowWnd::CreateOffscreen(int cx, int cy) {
   if (IsCreated()) return false;
   host_ = std::make_unique<Host>(this);
+  SetPostToken(host_->token);
   host_->client_width = cx;
   host_->client_height = cy;
   pm_.SetClientSize(cx, cy);
   offscreen_ = true;
   if (!OnCreate()) {
     offscreen_ = false;
+    SetPostToken(nullptr);
     host_.reset();
     return false;
   }
@@ -340,6 +354,10 @@ void CWindowWnd::Close(UINT result) { PostMessage(WM_CLOSE, result, 0); }
 void CWindowWnd::Destroy() {
   if (!host_) return;
   HWND old = hwnd_;
+  {
+    std::lock_guard<std::mutex> lock(post_mutex_);
+    post_token_.reset();
+  }
   std::unique_ptr<Host> host = std::move(host_);
   host->token->window = nullptr;
   for (auto& timer : host->timers) g_source_remove(timer.second);
@@ -353,8 +371,12 @@ void CWindowWnd::Destroy() {
 }
 
 bool CWindowWnd::PostMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
-  // Only the token crosses threads; it is read on the main thread.
-  std::shared_ptr<Host::Token> token = host_ ? host_->token : nullptr;
+  // Only the token crosses threads; its window is read on the main thread.
+  std::shared_ptr<Token> token;
+  {
+    std::lock_guard<std::mutex> lock(post_mutex_);
+    token = post_token_;
+  }
   if (!token) return false;
   PostToMainLoop([token, msg, wparam, lparam] {
     if (token->window) token->window->DispatchMessage(msg, wparam, lparam);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "toolkit/messages.h"
@@ -109,6 +110,13 @@ class CWindowWnd {
  private:
   struct Host;
   friend struct Host;
+  struct Token;
+  void SetPostToken(std::shared_ptr<Token> token);
+
+  // What PostMessage hands to the queue; shared with the host, guarded by
+  // post_mutex_ because workers read it while the window may be closing.
+  std::shared_ptr<Token> post_token_;
+  mutable std::mutex post_mutex_;
 
   HWND hwnd_ = nullptr;
   bool offscreen_ = false;
