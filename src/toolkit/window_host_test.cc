@@ -161,12 +161,19 @@ TEST_F(WindowHostTest, WorkersMayPostWhileTheWindowIsDestroyed) {
   EXPECT_TRUE(window_.pings.empty());  // queued for a window that is gone
 }
 
-TEST_F(WindowHostTest, ResizeKeepsTheTopLeftCornerAndRelaysOut) {
+TEST_F(WindowHostTest, CentredOnTheWorkAreaThenResizedAroundTheTopLeftCorner) {
   if (window_.IsOffscreen()) GTEST_SKIP() << "no display";
   window_.CenterWindow();
   RunUntil([&] { return window_.IsWindowVisible(); });
   int x0, y0;
   window_.GetWindowPosition(&x0, &y0);
+  GdkRectangle work;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  gdk_monitor_get_workarea(monitor ? monitor : gdk_display_get_monitor(display, 0), &work);
+  EXPECT_EQ(work.x + (work.width - 120) / 2, x0);
+  EXPECT_EQ(work.y + (work.height - 80) / 2, y0);
+
   window_.ResizeClient(150, 100);
   RunUntil([] { return false; }, 200);
   int x1, y1, cx, cy;
