@@ -72,8 +72,15 @@ std::string EncodeLocaleText(const std::wstring& text) {
   if (text.empty()) return std::string();
   Converter converter(nl_langinfo(CODESET), kWideCode);
   if (!converter.ok()) return std::string();
+  // glibc's iconv writes values above U+10FFFF into UTF-8 as long, invalid
+  // sequences instead of refusing them; no codeset has them, so they are "?".
+  std::wstring chars = text;
+  for (wchar_t& c : chars) {
+    const long value = static_cast<long>(c);
+    if (value < 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) c = L'?';
+  }
   std::string out;
-  converter.Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+  converter.Run(reinterpret_cast<const char*>(chars.data()), chars.size() * sizeof(wchar_t),
                 sizeof(wchar_t), "?", out);
   return out;
 }
