@@ -2,6 +2,8 @@
 // of small skins with pictures made at test time.
 #include <gtest/gtest.h>
 
+#include "toolkit/control_factory.h"
+#include "toolkit/gif_anim.h"
 #include "toolkit/label.h"
 #include "toolkit/paint_manager.h"
 #include "toolkit/render_engine.h"
@@ -156,6 +158,38 @@ TEST_F(PaintTest, HiddenControlsAndEmptyBarsPaintNothing) {
     EXPECT_EQ(0, r.Count(bar, 0xFF565656, 8));  // the track is covered
     EXPECT_EQ(0xFFF89400, r.At(30, 32));
   }
+}
+
+TEST_F(PaintTest, AnimatedPictureControlShowsAStillPicture) {
+  CControlFactory::GetInstance().RegisterControl(L"CGifAnimUI", [] { return new CGifAnimUI; });
+  Load(
+      "<CGifAnimUI name='anim' float='true' pos='0,0,20,10' bkimage='pair'/>"
+      "<CGifAnimUI name='none' float='true' pos='30,0,50,10' bkimage='missing'/>");
+  auto* anim = static_cast<CGifAnimUI*>(pm_.FindControl(L"anim"));
+  EXPECT_TRUE(anim->HasPicture());
+  EXPECT_FALSE(anim->IsAnimated());
+  EXPECT_FALSE(static_cast<CGifAnimUI*>(pm_.FindControl(L"none"))->HasPicture());
+  Rendered r(pm_);
+  EXPECT_EQ(kRed, r.At(2, 5));
+  EXPECT_EQ(kGreen, r.At(15, 5));
+  EXPECT_EQ(20 * 10, r.Count(UiRect{30, 0, 50, 10}, kWhite));
+}
+
+// The shadow frame: corners keep their size, edges and middle stretch.
+TEST_F(PaintTest, NineSliceFrameKeepsItsCorners) {
+  res_.Picture("img/frame.png", {{2, kRed}, {2, kGreen}, {2, kBlue}}, 6);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+  cairo_t* cr = cairo_create(surface);
+  DrawNineSlice(cr, GetImage(L"img/frame.png"), UiRect{2, 2, 2, 2}, UiRect{0, 0, 20, 10});
+  cairo_destroy(cr);
+  using testing_support::PixelAt;
+  for (int y : {0, 5, 9}) {
+    EXPECT_EQ(kRed, PixelAt(surface, 1, y));
+    EXPECT_EQ(kGreen, PixelAt(surface, 2, y));
+    EXPECT_EQ(kGreen, PixelAt(surface, 17, y));
+    EXPECT_EQ(kBlue, PixelAt(surface, 18, y));
+  }
+  cairo_surface_destroy(surface);
 }
 
 TEST_F(PaintTest, DeviceScaleKeepsTheLogicalLayout) {
