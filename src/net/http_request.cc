@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -104,6 +105,7 @@ size_t CHttpRequest::WriteToBuffer(const char* data, size_t n) {
   if (!buffer_) {
     buffer_.reset(new (std::nothrow) char[kBufferStep]);
     if (!buffer_) return n;
+    storage_size_ = kBufferStep;
     buffer_capacity_ = kBufferStep;
   }
   const uint64_t needed = static_cast<uint64_t>(buffer_length_) + n;
@@ -112,10 +114,7 @@ size_t CHttpRequest::WriteToBuffer(const char* data, size_t n) {
     const uint64_t steps = (missing + kBufferStep - 1) / kBufferStep;
     const uint64_t capacity = buffer_capacity_ + steps * kBufferStep;
     if (capacity > kMaxBuffer) return n;  // dropped, yet consumed: the body ends short
-    std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity]);
-    if (!larger) return n;
-    std::memcpy(larger.get(), buffer_.get(), buffer_length_);
-    buffer_ = std::move(larger);
+    if (capacity > storage_size_ && !GrowStorage(capacity)) return n;
     buffer_capacity_ = static_cast<uint32_t>(capacity);
   }
   std::memcpy(buffer_.get() + buffer_length_, data, n);
@@ -123,8 +122,23 @@ size_t CHttpRequest::WriteToBuffer(const char* data, size_t n) {
   return n;
 }
 
+bool CHttpRequest::GrowStorage(uint64_t at_least) {
+  // The capacity grows by 10240-byte steps, but moving the whole body at
+  // every step would cost time quadratic in its size: the block behind it
+  // doubles instead (never beyond the limit), so most steps move nothing.
+  const uint64_t size =
+      std::min<uint64_t>(std::max<uint64_t>(at_least, 2ull * storage_size_), kMaxBuffer);
+  std::unique_ptr<char[]> larger(new (std::nothrow) char[size]);
+  if (!larger) return false;
+  std::memcpy(larger.get(), buffer_.get(), buffer_length_);
+  buffer_ = std::move(larger);
+  storage_size_ = static_cast<uint32_t>(size);
+  return true;
+}
+
 void CHttpRequest::ReleaseBuffer() {
   buffer_.reset();
+  storage_size_ = 0;
   buffer_capacity_ = 0;
   buffer_length_ = 0;
 }

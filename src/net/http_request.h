@@ -24,8 +24,10 @@ class CHttpRequest {
   static constexpr int kHttpError = 4;        // libcurl 22
   static constexpr int kOtherFailure = 6;     // anything else; empty URL; busy
 
-  // The memory buffer grows in steps of kBufferStep up to kMaxBuffer bytes;
-  // chunks that no longer fit are dropped (the result stays 0).
+  // The memory buffer's capacity grows in steps of kBufferStep up to
+  // kMaxBuffer bytes; chunks that no longer fit are dropped (the result stays
+  // 0). The storage behind it grows by doubling, so a large body costs
+  // linear time.
   static constexpr uint32_t kBufferStep = 10240;
   static constexpr uint32_t kMaxBuffer = 102400000;
 
@@ -66,6 +68,7 @@ class CHttpRequest {
   int Transfer(int timeout);
   size_t WriteToFile(const char* data, size_t size, size_t count);
   size_t WriteToBuffer(const char* data, size_t n);
+  bool GrowStorage(uint64_t at_least);
   void ReleaseBuffer();
   void CloseStream();
 
@@ -75,7 +78,8 @@ class CHttpRequest {
   std::wstring target_file_;
   std::FILE* target_stream_ = nullptr;
   std::unique_ptr<char[]> buffer_;
-  uint32_t buffer_capacity_ = 0;
+  uint32_t buffer_capacity_ = 0;  // the limit chunks are measured against
   uint32_t buffer_length_ = 0;
+  uint32_t storage_size_ = 0;  // bytes allocated behind buffer_ (>= capacity)
   net::TransferCanceller canceller_;
 };

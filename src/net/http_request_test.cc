@@ -86,6 +86,24 @@ TEST(HttpRequestTest, BufferGrowsInWholeStepsAndKeepsEveryChunk) {
   EXPECT_EQ(request.buffer_length(), 25000u);
 }
 
+TEST(HttpRequestTest, BodyBeyondTheBufferLimitEndsShortButSucceeds) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string file = dir + "/huge.bin";
+  testsupport::WriteFile(file, "");
+  std::filesystem::resize_file(file, CHttpRequest::kMaxBuffer + 100000);  // sparse: zeros
+  TestHttpServer server;
+  Reply reply;
+  reply.file = file;
+  server.Route("/huge", reply);
+  CHttpRequest request;
+  std::string body;
+  EXPECT_EQ(request.Request(server.Url("/huge"), body, L"", "", -1), CHttpRequest::kOk);
+  EXPECT_EQ(request.buffer_capacity(), CHttpRequest::kMaxBuffer);
+  EXPECT_LE(request.buffer_length(), CHttpRequest::kMaxBuffer);
+  EXPECT_GT(request.buffer_length(), CHttpRequest::kMaxBuffer - 16384);  // one chunk at most lost
+  EXPECT_EQ(body.size(), request.buffer_length());
+}
+
 TEST(HttpRequestTest, FileModeWritesTheBodyAndLeavesTheStringAlone) {
   TestHttpServer server;
   const std::string data = testsupport::PatternBody(70000);

@@ -48,6 +48,9 @@ struct Reply {
   int status = 200;
   std::string body;  // sent when `file` is empty
   std::string file;  // path of a file to stream instead of `body`
+  // A text type (text/*, JSON, ...) lets the library gzip a chunked reply
+  // by itself when the client accepts it; keep the default type with
+  // `encoding` to avoid compressing twice.
   std::string content_type = "application/octet-stream";
   HeaderList headers;  // extra headers ("Location", "Set-Cookie", ...)
   // kGzip/kDeflate compress the body (zlib, deflate in its zlib wrapper as
