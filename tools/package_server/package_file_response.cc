@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "package_server/byte_range.h"
@@ -35,8 +37,8 @@ struct FileDescriptor {
 
 }  // namespace
 
-void AnswerPackageFile(const std::string& root, const std::string& name, httplib::Request& request,
-                       httplib::Response& response) {
+void AnswerPackageFile(const std::string& root, const std::string& name, uint64_t bytes_per_second,
+                       httplib::Request& request, httplib::Response& response) {
   request.ranges.clear();
   std::string path;
   switch (ResolvePackagePath(root, name, &path)) {
@@ -85,10 +87,19 @@ void AnswerPackageFile(const std::string& root, const std::string& name, httplib
     response.set_content("", type);
     return;
   }
+  const auto start = std::make_shared<std::chrono::steady_clock::time_point>();
   response.set_content_provider(
       static_cast<size_t>(length), type,
-      [file, first](size_t offset, size_t count, httplib::DataSink& sink) {
-        std::vector<char> buffer(std::min(count, kChunkSize));
+      [file, first, bytes_per_second, start](size_t offset, size_t count, httplib::DataSink& sink) {
+        size_t chunk = std::min(count, kChunkSize);
+        if (bytes_per_second > 0) {
+          // Paced: about ten chunks a second, each sent when the rate allows.
+          if (offset == 0) *start = std::chrono::steady_clock::now();
+          chunk = std::min<size_t>(chunk, std::max<uint64_t>(1, bytes_per_second / 10));
+          std::this_thread::sleep_until(
+              *start + std::chrono::microseconds(offset * 1000000ull / bytes_per_second));
+        }
+        std::vector<char> buffer(chunk);
         const ssize_t read =
             pread(file->fd, buffer.data(), buffer.size(), static_cast<off_t>(first + offset));
         // A file cut short while it is being sent ends the connection; the

@@ -1,6 +1,7 @@
 // The answer to a request for a package file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace httplib {
@@ -17,12 +18,14 @@ namespace package_server {
 // satisfiable range, 416 with "Content-Range: bytes */<size>" for an
 // unsatisfiable one, and 200 otherwise (no range, a multi-range or malformed
 // header, or an "If-Range": we give no validators, so none can match).
-// The file is read in chunks while the response is written.
+// The file is read in chunks while the response is written; with
+// `bytes_per_second` above 0 at no more than that rate (0: as fast as the
+// connection goes).
 //
 // The library would otherwise apply the request's ranges to the response a
 // second time, without cutting them to the content's length; this function
 // answers ranges itself and clears them from `request` for that reason.
-void AnswerPackageFile(const std::string& root, const std::string& name, httplib::Request& request,
-                       httplib::Response& response);
+void AnswerPackageFile(const std::string& root, const std::string& name, uint64_t bytes_per_second,
+                       httplib::Request& request, httplib::Response& response);
 
 }  // namespace package_server

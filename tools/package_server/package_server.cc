@@ -128,13 +128,13 @@ void PackageServer::Route() {
                  // The library compresses this reply when the client accepts gzip.
                  response.set_content(Json::writeString(writer, reply) + "\n", "application/json");
                });
-  server_->Get(R"(/packages/(.+))",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                 // The request object belongs to the library's connection and
-                 // is not itself const; see AnswerPackageFile for why it changes.
-                 AnswerPackageFile(catalogue_.package_folder(), request.matches[1],
-                                   const_cast<httplib::Request&>(request), response);
-               });
+  server_->Get(
+      R"(/packages/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+        // The request object belongs to the library's connection and
+        // is not itself const; see AnswerPackageFile for why it changes.
+        AnswerPackageFile(catalogue_.package_folder(), request.matches[1], options_.throttle,
+                          const_cast<httplib::Request&>(request), response);
+      });
   server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     WriteLog(FormatRequestLogLine(request, response, std::time(nullptr)));
   });

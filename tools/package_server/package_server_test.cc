@@ -235,6 +235,21 @@ TEST_F(PackageServerTest, RangesAnswerWithTheRightBytes) {
   EXPECT_EQ(reply->body, data);
 }
 
+TEST_F(PackageServerTest, ThrottledDownloadsArePacedAndComplete) {
+  ServerOptions options;
+  options.throttle = 4000;
+  StartServer(options);
+  const auto start = std::chrono::steady_clock::now();
+  auto reply = Client().Get("/packages/beta/game-1.1.zip", {{"Range", "bytes=-999"}});
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 206);
+  EXPECT_EQ(reply->body, Pattern(1000).substr(1));
+  // 999 bytes at 4000 bytes a second: the last of the 400-byte chunks leaves
+  // 0.2 s after the first. (Only a lower bound: a slow machine takes longer.)
+  EXPECT_GE(elapsed, std::chrono::milliseconds(190));
+}
+
 TEST_F(PackageServerTest, PathsOutsideThePackageFolderAreRefused) {
   ASSERT_EQ(symlink((root_ + "/secret.txt").c_str(), (packages_ + "/escape.zip").c_str()), 0);
   ASSERT_EQ(symlink(root_.c_str(), (packages_ + "/up").c_str()), 0);

@@ -1,18 +1,23 @@
 #include "package_server/server_options.h"
 
-#include <cstdlib>
-
 namespace package_server {
 namespace {
 
-bool ParsePort(const std::string& text, int* port) {
-  if (text.empty() || text.size() > 5) return false;
+bool ParseCount(const std::string& text, uint64_t* count) {
+  if (text.empty() || text.size() > 15) return false;
+  uint64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
   }
-  const int value = std::atoi(text.c_str());
-  if (value > 65535) return false;
-  *port = value;
+  *count = value;
+  return true;
+}
+
+bool ParsePort(const std::string& text, int* port) {
+  uint64_t value = 0;
+  if (!ParseCount(text, &value) || value > 65535) return false;
+  *port = static_cast<int>(value);
   return true;
 }
 
@@ -39,6 +44,8 @@ std::string ServerUsage() {
          "  --cert FILE        certificate chain (PEM): serve HTTPS; needs --key\n"
          "  --key FILE         private key (PEM) of the certificate\n"
          "  --port-file FILE   write the port to FILE once listening\n"
+         "  --throttle N       send each package file at no more than N bytes per second\n"
+         "                     (to watch progress, cancel or resume; default: no limit)\n"
          "  --help             show this text\n"
          "\n"
          "One line per request goes to standard output. SIGINT or SIGTERM stops the server.\n";
@@ -70,7 +77,8 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
     if (name == "--key") target = &result.key_path;
     if (name == "--port-file") target = &result.port_file;
     const bool is_port = name == "--port";
-    if (target == nullptr && !is_port) {
+    const bool is_throttle = name == "--throttle";
+    if (target == nullptr && !is_port && !is_throttle) {
       *error = "unknown option " + arguments[i] + " (see --help)";
       return false;
     }
@@ -84,6 +92,11 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
     if (is_port) {
       if (!ParsePort(value, &result.port)) {
         *error = "--port needs a number from 0 to 65535";
+        return false;
+      }
+    } else if (is_throttle) {
+      if (!ParseCount(value, &result.throttle)) {
+        *error = "--throttle needs a number of bytes per second";
         return false;
       }
     } else if (value.empty()) {

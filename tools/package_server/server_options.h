@@ -1,6 +1,7 @@
 // Command-line options of package_server.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ServerOptions {
   std::string cert_path;  // HTTPS when both are given (PEM files)
   std::string key_path;
   std::string port_file;  // where to write the port once listening
+  uint64_t throttle = 0;  // bytes per second for each package download; 0: no limit
   bool help = false;
 };
 

@@ -17,9 +17,12 @@ TEST(ServerOptionsTest, FillsDefaultsFromTheGivenOptions) {
   EXPECT_EQ(options.port, 0);
   EXPECT_EQ(options.base_url, "https://cdn.example/x");
 
-  ASSERT_TRUE(ParseServerOptions({"--catalogue=/srv/c.json"}, &options, &error)) << error;
+  ASSERT_TRUE(
+      ParseServerOptions({"--catalogue=/srv/c.json", "--throttle", "4000"}, &options, &error))
+      << error;
   EXPECT_EQ(options.package_folder, "/srv");
   EXPECT_EQ(options.port, 8080);
+  EXPECT_EQ(options.throttle, 4000u);
   EXPECT_FALSE(options.help);
 
   ServerOptions help;
@@ -37,6 +40,7 @@ TEST(ServerOptionsTest, RefusesBadCommandLines) {
       {"--packages", "p", "--cert", "c.pem"},
       {"--packages", "p", "--bogus"},
       {"--packages="},
+      {"--packages", "p", "--throttle", "fast"},
   };
   for (const auto& arguments : cases) {
     ServerOptions options;
