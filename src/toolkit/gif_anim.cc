@@ -110,6 +110,8 @@ void CGifAnimUI::PaintBkImage(cairo_t* cr) {
   cairo_scale(cr, static_cast<double>(rect_.width()) / gdk_pixbuf_get_width(frame),
               static_cast<double>(rect_.height()) / gdk_pixbuf_get_height(frame));
   gdk_cairo_set_source_pixbuf(cr, frame, 0, 0);
+  // Padded, so that a stretched frame does not fade out at its edges.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);
   cairo_restore(cr);
 }

@@ -1,5 +1,6 @@
 // Painting of the skin attributes, checked on the pixels of offscreen renders
 // of small skins with pictures made at test time.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "toolkit/control_factory.h"
@@ -173,6 +174,33 @@ TEST_F(PaintTest, AnimatedPictureControlShowsAStillPicture) {
   EXPECT_EQ(kRed, r.At(2, 5));
   EXPECT_EQ(kGreen, r.At(15, 5));
   EXPECT_EQ(20 * 10, r.Count(UiRect{30, 0, 50, 10}, kWhite));
+}
+
+// A 1 × 1 GIF: red for 100 ms, then green for 5 s, looping.
+const unsigned char kTwoFrameGif[] = {'G',  'I',  'F',  '8',  '9',  'a', 1,   0,    1,    0,
+                                      0x80, 0,    0,                    // screen, 2 colours
+                                      0xFF, 0,    0,    0,    0xFF, 0,  // red, green
+                                      0x21, 0xFF, 11,   'N',  'E',  'T', 'S', 'C',  'A',  'P',
+                                      'E',  '2',  '.',  '0',  3,    1,   0,   0,    0,    0x21,
+                                      0xF9, 4,    0,    10,   0,    0,   0,   0x2C, 0,    0,
+                                      0,    0,    1,    0,    1,    0,   0,  // frame 1
+                                      2,    2,    0x44, 0x01, 0,             // pixel 0
+                                      0x21, 0xF9, 4,    0,    0xF4, 1,   0,   0,    0x2C, 0,
+                                      0,    0,    0,    1,    0,    1,   0,   0,  // frame 2
+                                      2,    2,    0x4C, 0x01, 0,                  // pixel 1
+                                      0x3B};
+
+TEST_F(PaintTest, AnimatedPictureControlAdvancesOnTheMainLoop) {
+  res_.Write("img/anim.gif",
+             std::string(reinterpret_cast<const char*>(kTwoFrameGif), sizeof(kTwoFrameGif)));
+  CControlFactory::GetInstance().RegisterControl(L"CGifAnimUI", [] { return new CGifAnimUI; });
+  Load("<CGifAnimUI name='anim' float='true' pos='0,0,20,10' bkimage='img/anim.gif'/>");
+  auto* anim = static_cast<CGifAnimUI*>(pm_.FindControl(L"anim"));
+  ASSERT_TRUE(anim->IsAnimated());
+  EXPECT_EQ(kRed, Rendered(pm_).At(5, 5));
+  gint64 end = g_get_monotonic_time() + 400 * 1000;
+  while (g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(kGreen, Rendered(pm_).At(5, 5));
 }
 
 // The shadow frame: corners keep their size, edges and middle stretch.
