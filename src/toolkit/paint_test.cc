@@ -221,12 +221,22 @@ TEST_F(PaintTest, NineSliceFrameKeepsItsCorners) {
 }
 
 TEST_F(PaintTest, DeviceScaleKeepsTheLogicalLayout) {
-  Load("<Label name='box' float='true' pos='10,10,20,20' bkcolor='#FF0000FF'/>");
-  Rendered r(pm_, 2.0);
-  ASSERT_EQ(120, cairo_image_surface_get_width(r.get()));
-  ASSERT_EQ(80, cairo_image_surface_get_height(r.get()));
-  EXPECT_EQ(20 * 20, r.Count(UiRect{20, 20, 40, 40}, kBlue));
-  EXPECT_EQ(0, r.Count(UiRect{0, 0, 20, 20}, kBlue));
+  Load(
+      "<Label name='box' float='true' pos='10,10,20,20' bkcolor='#FF0000FF'/>"
+      "<Label name='left' float='true' pos='30,0,40,10' "
+      "bkimage=\"file='pair' source='0,0,10,10'\"/>"
+      "<Label name='right' float='true' pos='30,20,40,30' "
+      "bkimage=\"file='pair' source='10,0,20,10'\"/>");
+  for (int round = 0; round < 2; ++round) {  // the second from resampled pictures
+    Rendered r(pm_, 2.0);
+    ASSERT_EQ(120, cairo_image_surface_get_width(r.get()));
+    ASSERT_EQ(80, cairo_image_surface_get_height(r.get()));
+    EXPECT_EQ(20 * 20, r.Count(UiRect{20, 20, 40, 40}, kBlue));
+    EXPECT_EQ(0, r.Count(UiRect{0, 0, 20, 20}, kBlue));
+    // Each half of the picture fills its control, with nothing of the other.
+    EXPECT_EQ(20 * 20, r.Count(UiRect{60, 0, 80, 20}, kRed));
+    EXPECT_EQ(20 * 20, r.Count(UiRect{60, 40, 80, 60}, kGreen));
+  }
 }
 
 }  // namespace

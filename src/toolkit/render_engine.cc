@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "platform/utf8.h"
 #include "toolkit/label.h"
@@ -41,6 +42,8 @@ cairo_surface_t* DecodePng(const std::string& bytes) {
 struct ImageCache {
   std::mutex mutex;
   std::map<std::wstring, cairo_surface_t*> images;  // by package path; null: unreadable
+  // Parts of pictures resampled once for a device scale: picture, part, scale.
+  std::map<std::tuple<cairo_surface_t*, int, int, int, int, double>, cairo_surface_t*> scaled;
 };
 
 ImageCache& Cache() {
@@ -155,7 +158,57 @@ void ClearImageCache() {
     if (entry.second) cairo_surface_destroy(entry.second);
   }
   cache.images.clear();
+  for (auto& entry : cache.scaled) cairo_surface_destroy(entry.second);
+  cache.scaled.clear();
 }
+
+namespace {
+
+// Draws `src` of `image` stretched to fill a target of `width` × `height`
+// user units. A padded sub-surface: the edges neither blend with
+// transparency nor bleed in pixels from outside the part.
+void PaintPart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, double width,
+               double height) {
+  cairo_scale(cr, width / src.width(), height / src.height());
+  cairo_surface_t* part =
+      cairo_surface_create_for_rectangle(image, src.left, src.top, src.width(), src.height());
+  cairo_set_source_surface(cr, part, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_surface_destroy(part);
+}
+
+// `src` of `image` resampled for device scale `scale`, made once and cached;
+// its own device scale makes it `src` sized in user units.
+cairo_surface_t* ScaledPart(cairo_surface_t* image, const UiRect& src, double scale) {
+  ImageCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto key = std::make_tuple(image, src.left, src.top, src.right, src.bottom, scale);
+  auto found = cache.scaled.find(key);
+  if (found != cache.scaled.end()) return found->second;
+  const int w = static_cast<int>(src.width() * scale + 0.5);
+  const int h = static_cast<int>(src.height() * scale + 0.5);
+  cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(scaled);
+  PaintPart(cr, image, src, w, h);
+  cairo_destroy(cr);
+  cairo_surface_set_device_scale(scaled, scale, scale);
+  cache.scaled[key] = scaled;
+  return scaled;
+}
+
+// The device scale of `cr` when its user space is only that scale (plus a
+// translation) away from device pixels; 0 otherwise.
+double PlainDeviceScale(cairo_t* cr) {
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (sx != sy || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return 0;
+  return sx;
+}
+
+}  // namespace
 
 void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UiRect& source, const UiRect& dest) {
   if (!image || dest.empty()) return;
@@ -165,17 +218,16 @@ void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UiRect& source, co
   cairo_save(cr);
   cairo_rectangle(cr, dest.left, dest.top, dest.width(), dest.height());
   cairo_clip(cr);
-  cairo_translate(cr, dest.left, dest.top);
-  cairo_scale(cr, static_cast<double>(dest.width()) / src.width(),
-              static_cast<double>(dest.height()) / src.height());
-  // A sub-surface with padded edges: a scaled part neither blends with
-  // transparency at its border nor bleeds in pixels from outside the source.
-  cairo_surface_t* part =
-      cairo_surface_create_for_rectangle(image, src.left, src.top, src.width(), src.height());
-  cairo_set_source_surface(cr, part, 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint(cr);
-  cairo_surface_destroy(part);
+  const double scale = PlainDeviceScale(cr);
+  if (scale > 1 && dest.width() == src.width() && dest.height() == src.height()) {
+    // On a high-density display a picture drawn at its own size is
+    // resampled once, then copied pixel for pixel on every repaint.
+    cairo_set_source_surface(cr, ScaledPart(image, src, scale), dest.left, dest.top);
+    cairo_paint(cr);
+  } else {
+    cairo_translate(cr, dest.left, dest.top);
+    PaintPart(cr, image, src, dest.width(), dest.height());
+  }
   cairo_restore(cr);
 }
 
