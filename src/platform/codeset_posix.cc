@@ -55,6 +55,11 @@ class Converter {
   iconv_t cd_;
 };
 
+bool IsUnicodeScalar(wchar_t c) {
+  const long value = static_cast<long>(c);
+  return value >= 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+}
+
 }  // namespace
 
 std::wstring DecodeLocaleText(const std::string& bytes) {
@@ -65,7 +70,13 @@ std::wstring DecodeLocaleText(const std::string& bytes) {
   std::string raw;
   converter.Run(bytes.data(), bytes.size(), 1,
                 std::string(reinterpret_cast<const char*>(&replacement), sizeof(wchar_t)), raw);
-  return std::wstring(reinterpret_cast<const wchar_t*>(raw.data()), raw.size() / sizeof(wchar_t));
+  std::wstring text(reinterpret_cast<const wchar_t*>(raw.data()), raw.size() / sizeof(wchar_t));
+  // glibc's UTF-8 decoder takes four-byte forms above U+10FFFF and the old
+  // five- and six-byte forms: no characters, so each becomes U+FFFD.
+  for (wchar_t& c : text) {
+    if (!IsUnicodeScalar(c)) c = replacement;
+  }
+  return text;
 }
 
 std::string EncodeLocaleText(const std::wstring& text) {
@@ -76,8 +87,7 @@ std::string EncodeLocaleText(const std::wstring& text) {
   // sequences instead of refusing them; no codeset has them, so they are "?".
   std::wstring chars = text;
   for (wchar_t& c : chars) {
-    const long value = static_cast<long>(c);
-    if (value < 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) c = L'?';
+    if (!IsUnicodeScalar(c)) c = L'?';
   }
   std::string out;
   converter.Run(reinterpret_cast<const char*>(chars.data()), chars.size() * sizeof(wchar_t),

@@ -1,5 +1,5 @@
-// Encoding to the locale's codeset: values that are no Unicode characters
-// (found by fuzzing the conversions).
+// The locale's codeset: values that are no Unicode characters, in either
+// direction (found by fuzzing the conversions).
 #include "platform/codeset.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,16 @@ TEST(LocaleCodesetTest, ValuesBeyondUnicodeBecomeQuestionMarksInUtf8) {
     EXPECT_EQ("a?b", platform::EncodeLocaleText(text)) << std::hex << value;
   }
   EXPECT_EQ("\xF4\x8F\xBF\xBF", platform::EncodeLocaleText(std::wstring(1, 0x10FFFF)));
+  std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(LocaleCodesetTest, Utf8FormsBeyondUnicodeDecodeToReplacement) {
+  ASSERT_NE(nullptr, std::setlocale(LC_CTYPE, "C.UTF-8"));
+  EXPECT_EQ(L"a\uFFFDb", platform::DecodeLocaleText("a\xF4\xAB\xB4\x80"
+                                                    "b"));
+  EXPECT_EQ(L"a\uFFFDb", platform::DecodeLocaleText("a\xF8\x88\x80\x80\x80"
+                                                    "b"));
+  EXPECT_EQ(std::wstring(1, 0x10FFFF), platform::DecodeLocaleText("\xF4\x8F\xBF\xBF"));
   std::setlocale(LC_CTYPE, "C");
 }
 
