@@ -38,7 +38,7 @@ class ClickWindow : public WindowImplBase {
   std::vector<std::wstring> clicks;
 };
 
-class InputTest : public ::testing::Test {
+class PointerInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     res_.Write("skin.xml", kSkin);
@@ -51,12 +51,12 @@ class InputTest : public ::testing::Test {
   ClickWindow window_;
 };
 
-TEST_F(InputTest, SkinFromTheFileTableThenInitWindow) {
+TEST_F(PointerInputTest, SkinFromTheFileTableThenInitWindow) {
   EXPECT_TRUE(window_.initialised_with);
   EXPECT_NE(nullptr, window_.FindControl(L"close_btn"));
 }
 
-TEST_F(InputTest, PressAndReleaseOnOneButtonClicksIt) {
+TEST_F(PointerInputTest, PressAndReleaseOnOneButtonClicksIt) {
   EXPECT_EQ(PressResult::kControl, pm().OnMouseDown(60, 70));
   EXPECT_EQ(kStateHot | kStatePushed, window_.FindControl(L"play_btn")->GetState());
   pm().OnMouseUp(140, 85);
@@ -64,7 +64,7 @@ TEST_F(InputTest, PressAndReleaseOnOneButtonClicksIt) {
   EXPECT_EQ(unsigned{kStateHot}, window_.FindControl(L"play_btn")->GetState());
 }
 
-TEST_F(InputTest, ReleaseElsewhereClicksNothing) {
+TEST_F(PointerInputTest, ReleaseElsewhereClicksNothing) {
   struct Case {
     int down_x, down_y, up_x, up_y;
   } cases[] = {
@@ -86,7 +86,7 @@ TEST_F(InputTest, ReleaseElsewhereClicksNothing) {
   EXPECT_EQ(std::vector<std::wstring>{L"play_btn"}, window_.clicks);
 }
 
-TEST_F(InputTest, CaptionBandDragsExceptOnItsButtons) {
+TEST_F(PointerInputTest, CaptionBandDragsExceptOnItsButtons) {
   EXPECT_EQ(PressResult::kStartDrag, pm().OnMouseDown(20, 10));
   pm().OnMouseUp(20, 10);
   EXPECT_EQ(PressResult::kStartDrag, pm().OnMouseDown(199, 42));
@@ -98,7 +98,7 @@ TEST_F(InputTest, CaptionBandDragsExceptOnItsButtons) {
   EXPECT_EQ(std::vector<std::wstring>{L"close_btn"}, window_.clicks);
 }
 
-TEST_F(InputTest, HiddenButtonsTakeNoInputAndClicksFollowVisibility) {
+TEST_F(PointerInputTest, HiddenButtonsTakeNoInputAndClicksFollowVisibility) {
   EXPECT_EQ(PressResult::kNone, pm().OnMouseDown(10, 70));
   pm().OnMouseUp(10, 70);
   window_.FindControl(L"ghost")->SetVisible(true);
@@ -119,7 +119,7 @@ TEST_F(InputTest, HiddenButtonsTakeNoInputAndClicksFollowVisibility) {
   EXPECT_EQ((std::vector<std::wstring>{L"ghost", L"play_btn"}), window_.clicks);
 }
 
-TEST_F(InputTest, HoverStateTooltipAndCursor) {
+TEST_F(PointerInputTest, HoverStateTooltipAndCursor) {
   EXPECT_TRUE(pm().OnMouseMove(155, 10));
   EXPECT_EQ(unsigned{kStateHot}, window_.FindControl(L"min_btn")->GetState());
   EXPECT_EQ(L"min", pm().GetToolTipAt(155, 10));
@@ -131,7 +131,7 @@ TEST_F(InputTest, HoverStateTooltipAndCursor) {
   EXPECT_EQ(nullptr, pm().GetHotControl());
 }
 
-TEST_F(InputTest, UnmappedNotificationsAreIgnored) {
+TEST_F(PointerInputTest, UnmappedNotificationsAreIgnored) {
   window_.MapNotify(kNotifyClick, L"play_btn", nullptr);
   window_.MapNotify(L"other", L"min_btn", [](TNotifyUI&) { FAIL() << "wrong type"; });
   pm().OnMouseDown(60, 70);

@@ -23,7 +23,7 @@ constexpr unsigned kGreen = 0xFF00FF00;
 constexpr unsigned kBlue = 0xFF0000FF;
 constexpr unsigned kGrey = 0xFF818181;
 
-class PaintTest : public ::testing::Test {
+class ControlPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // "pair": red left half (normal), green right half (hot) of 20 × 10.
@@ -45,7 +45,7 @@ class PaintTest : public ::testing::Test {
   CPaintManagerUI pm_;
 };
 
-TEST_F(PaintTest, ColoursGradientsAndBorders) {
+TEST_F(ControlPaintTest, ColoursGradientsAndBorders) {
   Load(
       "<Label name='box' float='true' pos='10,10,40,30' bkcolor='#FF818181' "
       "bordersize='1,1,1,1' bordercolor='#FF0000FF' borderround='4,4'/>"
@@ -62,7 +62,7 @@ TEST_F(PaintTest, ColoursGradientsAndBorders) {
   EXPECT_GT(right & 0xFF, 0xE0u);         // blue on the right
 }
 
-TEST_F(PaintTest, PicturesWithSourceAndDest) {
+TEST_F(ControlPaintTest, PicturesWithSourceAndDest) {
   Load(
       "<Label name='whole' float='true' pos='0,0,20,10' bkimage='pair'/>"
       "<Label name='right' float='true' pos='0,12,20,22' "
@@ -83,7 +83,7 @@ TEST_F(PaintTest, PicturesWithSourceAndDest) {
   EXPECT_EQ(30 * 15, r.Count(UiRect{30, 25, 60, 40}, kWhite));
 }
 
-TEST_F(PaintTest, ButtonStatesPickTheirPictureAndTextColour) {
+TEST_F(ControlPaintTest, ButtonStatesPickTheirPictureAndTextColour) {
   Load(
       "<Button name='b' float='true' pos='0,0,20,10' "
       "normalimage=\"file='pair' source='0,0,10,10'\" "
@@ -110,7 +110,7 @@ TEST_F(PaintTest, ButtonStatesPickTheirPictureAndTextColour) {
   }
 }
 
-TEST_F(PaintTest, TextsShowThroughTheLanguageTable) {
+TEST_F(ControlPaintTest, TextsShowThroughTheLanguageTable) {
   Load("<Label name='l' float='true' pos='0,0,400,30' text='Change' textcolor='#FF000000'/>", 400,
        30);
   FontSpec font = pm_.GetFont(0);
@@ -125,7 +125,7 @@ TEST_F(PaintTest, TextsShowThroughTheLanguageTable) {
   EXPECT_GT(InkBeyond(english + 2), 20);
 }
 
-TEST_F(PaintTest, TextPaddingAlignmentAndClipping) {
+TEST_F(ControlPaintTest, TextPaddingAlignmentAndClipping) {
   Load(
       "<Label name='l' float='true' pos='0,0,60,20' text='Wide text that goes on' "
       "textpadding='20,0,0,0' textcolor='#FF000000'/>"
@@ -138,7 +138,7 @@ TEST_F(PaintTest, TextPaddingAlignmentAndClipping) {
   EXPECT_LT(r.Count(UiRect{45, 20, 60, 40}, kWhite, 0), 15 * 20);
 }
 
-TEST_F(PaintTest, HiddenControlsAndEmptyBarsPaintNothing) {
+TEST_F(ControlPaintTest, HiddenControlsAndEmptyBarsPaintNothing) {
   Load(
       "<Label name='hidden' float='true' pos='0,0,30,20' bkcolor='#FFFF0000' visible='false'/>"
       "<HorizontalLayout name='bar' float='true' pos='0,30,60,34' height='4'>"
@@ -161,7 +161,7 @@ TEST_F(PaintTest, HiddenControlsAndEmptyBarsPaintNothing) {
   }
 }
 
-TEST_F(PaintTest, AnimatedPictureControlShowsAStillPicture) {
+TEST_F(ControlPaintTest, AnimatedPictureControlShowsAStillPicture) {
   CControlFactory::GetInstance().RegisterControl(L"CGifAnimUI", [] { return new CGifAnimUI; });
   Load(
       "<CGifAnimUI name='anim' float='true' pos='0,0,20,10' bkimage='pair'/>"
@@ -190,7 +190,7 @@ const unsigned char kTwoFrameGif[] = {'G',  'I',  'F',  '8',  '9',  'a', 1,   0,
                                       2,    2,    0x4C, 0x01, 0,                  // pixel 1
                                       0x3B};
 
-TEST_F(PaintTest, AnimatedPictureControlAdvancesOnTheMainLoop) {
+TEST_F(ControlPaintTest, AnimatedPictureControlAdvancesOnTheMainLoop) {
   res_.Write("img/anim.gif",
              std::string(reinterpret_cast<const char*>(kTwoFrameGif), sizeof(kTwoFrameGif)));
   CControlFactory::GetInstance().RegisterControl(L"CGifAnimUI", [] { return new CGifAnimUI; });
@@ -204,7 +204,7 @@ TEST_F(PaintTest, AnimatedPictureControlAdvancesOnTheMainLoop) {
 }
 
 // The shadow frame: corners keep their size, edges and middle stretch.
-TEST_F(PaintTest, NineSliceFrameKeepsItsCorners) {
+TEST_F(ControlPaintTest, NineSliceFrameKeepsItsCorners) {
   res_.Picture("img/frame.png", {{2, kRed}, {2, kGreen}, {2, kBlue}}, 6);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
   cairo_t* cr = cairo_create(surface);
@@ -220,7 +220,7 @@ TEST_F(PaintTest, NineSliceFrameKeepsItsCorners) {
   cairo_surface_destroy(surface);
 }
 
-TEST_F(PaintTest, DeviceScaleKeepsTheLogicalLayout) {
+TEST_F(ControlPaintTest, DeviceScaleKeepsTheLogicalLayout) {
   Load(
       "<Label name='box' float='true' pos='10,10,20,20' bkcolor='#FF0000FF'/>"
       "<Label name='left' float='true' pos='30,0,40,10' "

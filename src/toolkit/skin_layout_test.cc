@@ -112,7 +112,7 @@ TEST(SkinParseTest, RegisteredClassesAreCreatable) {
 }
 
 // The flow of a horizontal layout 100 × 20 at the origin.
-TEST(LayoutTest, HorizontalFlow) {
+TEST(HorizontalLayoutTest, HorizontalFlow) {
   struct Case {
     const char* layout_attrs;
     const char* children;  // names a, b, c
@@ -162,7 +162,7 @@ TEST(LayoutTest, HorizontalFlow) {
   }
 }
 
-TEST(LayoutTest, FloatingChildrenAndRunTimeSizes) {
+TEST(HorizontalLayoutTest, FloatingChildrenAndRunTimeSizes) {
   CPaintManagerUI pm;
   ASSERT_TRUE(pm.LoadSkin(
       Skin("<HorizontalLayout>"
@@ -192,7 +192,7 @@ TEST(LayoutTest, FloatingChildrenAndRunTimeSizes) {
   EXPECT_FALSE(pm.FindControl(L"save")->SetAttribute(L"width", L"wide"));
 }
 
-TEST(LayoutTest, AnchorsFollowTheParentSize) {
+TEST(HorizontalLayoutTest, AnchorsFollowTheParentSize) {
   CPaintManagerUI pm;
   ASSERT_TRUE(
       pm.LoadSkin(Skin("<HorizontalLayout>"
