@@ -113,7 +113,7 @@ TEST_F(InstallerE2eTest, StartInstallsThePackageAndHandsOverToTheLauncher) {
   ServePackageInfo(0);
   e2e::InstallerProcess installer(E2E_INSTALLER);
   ASSERT_TRUE(installer.started());
-  const std::string window = e2e::WaitForWindow(kTitle, kWindowTimeoutMs);
+  const std::string window = e2e::WaitForWindow(kTitle, installer.pid(), kWindowTimeoutMs);
   ASSERT_FALSE(window.empty()) << installer.StandardError();
   e2e::SaveScreenshot(window, "folded");
 
@@ -149,7 +149,7 @@ TEST_F(InstallerE2eTest, StartInstallsThePackageAndHandsOverToTheLauncher) {
   // normally while it runs.
   EXPECT_EQ(ExtraDescriptors(launcher), std::vector<std::string>());
   e2e::InstallerProcess again(E2E_INSTALLER);
-  const std::string second_window = e2e::WaitForWindow(kTitle, kWindowTimeoutMs);
+  const std::string second_window = e2e::WaitForWindow(kTitle, again.pid(), kWindowTimeoutMs);
   ASSERT_FALSE(second_window.empty()) << again.StandardError();
   EXPECT_TRUE(again.IsRunning());
   CloseAndExpectExitZero(again, second_window);
@@ -158,29 +158,30 @@ TEST_F(InstallerE2eTest, StartInstallsThePackageAndHandsOverToTheLauncher) {
 
 TEST_F(InstallerE2eTest, SecondStartPresentsTheRunningWindowAndExits) {
   e2e::InstallerProcess first(E2E_INSTALLER);
-  const std::string window = e2e::WaitForWindow(kTitle, kWindowTimeoutMs);
+  const std::string window = e2e::WaitForWindow(kTitle, first.pid(), kWindowTimeoutMs);
   ASSERT_FALSE(window.empty()) << first.StandardError();
   // Take the window off the screen; the second start must bring it back.
   e2e::UnmapWindow(window);
-  ASSERT_TRUE(e2e::WaitForNoWindow(kTitle, 5000));
+  ASSERT_TRUE(e2e::WaitForNoWindow(kTitle, first.pid(), 5000));
 
   e2e::InstallerProcess second(E2E_INSTALLER);
   int status = -1;
   ASSERT_TRUE(second.WaitForExit(kWindowTimeoutMs, &status));
   EXPECT_EQ(status, 0) << second.StandardError();
-  EXPECT_EQ(e2e::WaitForWindow(kTitle, 5000), window);
-  EXPECT_EQ(e2e::VisibleWindows(kTitle).size(), 1u);
+  EXPECT_EQ(e2e::WaitForWindow(kTitle, first.pid(), 5000), window);
+  EXPECT_EQ(e2e::VisibleWindows(kTitle, first.pid()).size(), 1u);
+  EXPECT_TRUE(e2e::VisibleWindows(kTitle, second.pid()).empty());
   EXPECT_TRUE(first.IsRunning());
   CloseAndExpectExitZero(first, window);
 }
 
 TEST_F(InstallerE2eTest, InstallerOfAnotherBranchRunsSideBySide) {
   e2e::InstallerProcess main_branch(E2E_INSTALLER);
-  const std::string main_window = e2e::WaitForWindow(kTitle, kWindowTimeoutMs);
+  const std::string main_window = e2e::WaitForWindow(kTitle, main_branch.pid(), kWindowTimeoutMs);
   ASSERT_FALSE(main_window.empty()) << main_branch.StandardError();
   e2e::InstallerProcess branch(E2E_INSTALLER_BRANCH);
   const std::string branch_window =
-      e2e::WaitForWindow(std::string(kTitle) + "_7", kWindowTimeoutMs);
+      e2e::WaitForWindow(std::string(kTitle) + "_7", branch.pid(), kWindowTimeoutMs);
   ASSERT_FALSE(branch_window.empty()) << branch.StandardError();
   EXPECT_TRUE(main_branch.IsRunning());
   EXPECT_TRUE(branch.IsRunning());
@@ -191,7 +192,7 @@ TEST_F(InstallerE2eTest, InstallerOfAnotherBranchRunsSideBySide) {
 TEST_F(InstallerE2eTest, RefusedPackageInfoShowsTheFailureUntilClosed) {
   ServePackageInfo(1);
   e2e::InstallerProcess installer(E2E_INSTALLER);
-  const std::string window = e2e::WaitForWindow(kTitle, kWindowTimeoutMs);
+  const std::string window = e2e::WaitForWindow(kTitle, installer.pid(), kWindowTimeoutMs);
   ASSERT_FALSE(window.empty()) << installer.StandardError();
   e2e::ClickAt(window, kStartX, kStartY);
   ASSERT_TRUE(WaitForRequest("/package/package-info"));
@@ -201,7 +202,7 @@ TEST_F(InstallerE2eTest, RefusedPackageInfoShowsTheFailureUntilClosed) {
   e2e::SaveScreenshot(window, "failed");
   EXPECT_TRUE(installer.IsRunning());
   EXPECT_TRUE(server_->RequestsFor("/files/game.zip").empty());
-  EXPECT_EQ(e2e::VisibleWindows(kTitle).size(), 1u);
+  EXPECT_EQ(e2e::VisibleWindows(kTitle, installer.pid()).size(), 1u);
   CloseAndExpectExitZero(installer, window);
 }
 

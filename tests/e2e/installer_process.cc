@@ -90,22 +90,22 @@ bool HaveDisplay() {
   return display != nullptr && *display != '\0';
 }
 
-std::vector<std::string> VisibleWindows(const std::string& title) {
-  std::istringstream ids(
-      Capture("xdotool search --onlyvisible --name " + TitlePattern(title) + " 2>/dev/null"));
+std::vector<std::string> VisibleWindows(const std::string& title, pid_t pid) {
+  std::istringstream ids(Capture("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                 " --name " + TitlePattern(title) + " 2>/dev/null"));
   std::vector<std::string> result;
   for (std::string id; ids >> id;) result.push_back(id);
   return result;
 }
 
-std::string WaitForWindow(const std::string& title, int timeout_ms) {
+std::string WaitForWindow(const std::string& title, pid_t pid, int timeout_ms) {
   std::vector<std::string> found;
-  WaitFor([&] { return (found = VisibleWindows(title)).size() == 1; }, timeout_ms);
+  WaitFor([&] { return (found = VisibleWindows(title, pid)).size() == 1; }, timeout_ms);
   return found.size() == 1 ? found[0] : std::string();
 }
 
-bool WaitForNoWindow(const std::string& title, int timeout_ms) {
-  return WaitFor([&] { return VisibleWindows(title).empty(); }, timeout_ms);
+bool WaitForNoWindow(const std::string& title, pid_t pid, int timeout_ms) {
+  return WaitFor([&] { return VisibleWindows(title, pid).empty(); }, timeout_ms);
 }
 
 void ClickAt(const std::string& window, int x, int y) {

@@ -41,15 +41,17 @@ class InstallerProcess {
 // Whether a display is there to test on.
 bool HaveDisplay();
 
-// The ids of the mapped windows whose title is exactly `title`.
-std::vector<std::string> VisibleWindows(const std::string& title);
+// The ids of the mapped windows of process `pid` whose title is exactly
+// `title`. (The display may be shared with other programs showing the same
+// title, so windows are always looked for by process too.)
+std::vector<std::string> VisibleWindows(const std::string& title, pid_t pid);
 
-// Waits up to `timeout_ms` until exactly one mapped window has the title;
-// its id, or empty when none came.
-std::string WaitForWindow(const std::string& title, int timeout_ms);
+// Waits up to `timeout_ms` until exactly one mapped window of `pid` has the
+// title; its id, or empty when none came.
+std::string WaitForWindow(const std::string& title, pid_t pid, int timeout_ms);
 
-// Waits up to `timeout_ms` until no mapped window has the title.
-bool WaitForNoWindow(const std::string& title, int timeout_ms);
+// Waits up to `timeout_ms` until no mapped window of `pid` has the title.
+bool WaitForNoWindow(const std::string& title, pid_t pid, int timeout_ms);
 
 // Moves the pointer to (x, y) inside the window and clicks the left button.
 void ClickAt(const std::string& window, int x, int y);
