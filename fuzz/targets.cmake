@@ -18,8 +18,8 @@ endfunction()
 fuzz_target(url_encode LIBS util)
 fuzz_target(text_convert LIBS util)
 fuzz_target(config_ini SOURCES "${src}/startup/config_ini.cc" LIBS util)
-fuzz_target(package_info SOURCES "${src}/install/package_info.cc" LIBS PkgConfig::JSONCPP)
-fuzz_target(zip_entry_name SOURCES "${src}/install/zip_entry_name.cc")
-fuzz_target(zip_extract
-  SOURCES "${src}/install/zip_archive.cc" "${src}/install/zip_entry_name.cc"
-  LIBS platform PkgConfig::MINIZIP)
+# The install workflow's library, so that the extraction is fuzzed with all
+# the pieces it is made of.
+fuzz_target(package_info LIBS install_workflow)
+fuzz_target(zip_entry_name LIBS install_workflow)
+fuzz_target(zip_extract LIBS install_workflow)
