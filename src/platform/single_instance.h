@@ -22,8 +22,9 @@
 namespace platform {
 
 // The per-user folder that holds the lock and socket files, without a trailing
-// separator: $XDG_RUNTIME_DIR when it is set to an absolute path, else
-// /tmp/game-installer-<uid>, created 0700 when missing. Empty when the
+// separator: $XDG_RUNTIME_DIR when it names an existing folder by an absolute
+// path short enough for socket addresses, else /tmp/game-installer-<uid>,
+// created 0700 when missing. Empty when the
 // fallback folder is not a real folder owned by the user with no group or
 // other access (someone else's folder, a symbolic link): nothing is used then.
 std::string InstanceRuntimeFolder();

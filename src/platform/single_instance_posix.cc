@@ -96,7 +96,9 @@ gboolean OnListenReadable(gint, GIOCondition, gpointer data) {
 std::string InstanceRuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   // An unset, empty or relative XDG variable counts as unset.
-  if (runtime != nullptr && runtime[0] == '/' && std::strlen(runtime) <= kMaxRuntimeFolderLength) {
+  struct stat st;
+  if (runtime != nullptr && runtime[0] == '/' && std::strlen(runtime) <= kMaxRuntimeFolderLength &&
+      stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) {
     std::string folder(runtime);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;

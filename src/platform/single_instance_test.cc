@@ -69,19 +69,22 @@ TEST(InstanceLockTest, ProgramStartedByTheHolderDoesNotKeepTheLock) {
   waitpid(child, nullptr, 0);
 }
 
-TEST(InstanceRuntimeFolderTest, RelativeVariableFallsBackToPrivateTmpFolder) {
-  // A relative XDG variable counts as unset; the /tmp fallback is then used,
-  // which must be a private folder of ours.
+TEST(InstanceRuntimeFolderTest, UnusableVariableFallsBackToPrivateTmpFolder) {
+  // A relative XDG variable counts as unset, and a missing folder cannot
+  // hold anything; the /tmp fallback is then used, a private folder of ours.
   const std::string saved = std::getenv("XDG_RUNTIME_DIR");
-  setenv("XDG_RUNTIME_DIR", "relative/run", 1);
-  const std::string folder = InstanceRuntimeFolder();
+  EXPECT_EQ(InstanceRuntimeFolder(), saved);
+  for (const std::string& unusable : {std::string("relative/run"), saved + "/missing"}) {
+    setenv("XDG_RUNTIME_DIR", unusable.c_str(), 1);
+    const std::string folder = InstanceRuntimeFolder();
+    ASSERT_EQ(folder, "/tmp/game-installer-" + std::to_string(geteuid())) << unusable;
+    struct stat st;
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_uid, geteuid());
+  }
   setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  ASSERT_EQ(folder, "/tmp/game-installer-" + std::to_string(geteuid()));
-  struct stat st;
-  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u);
-  EXPECT_EQ(st.st_uid, geteuid());
 }
 
 TEST(HashedInstanceFileNameTest, FixedLengthAndNoPathFromTheName) {
