@@ -62,7 +62,8 @@ class InstallerE2eTest : public ::testing::Test {
     if (!e2e::HaveDisplay()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   }
 
-  void ServePackageInfo(int code) {
+  // The package stalls after `stall_after` bytes when that is not -1.
+  void ServePackageInfo(int code, int64_t stall_after = -1) {
     server_ = std::make_unique<testsupport::TestHttpServer>(E2E_PORT);
     ASSERT_TRUE(server_->ok()) << "port " << E2E_PORT << " is taken";
     testsupport::Reply info;
@@ -74,6 +75,7 @@ class InstallerE2eTest : public ::testing::Test {
     // Slow enough that the downloading state can be seen.
     package.piece_bytes = 16384;
     package.piece_delay_ms = 40;
+    package.stall_after = stall_after;
     server_->Route("/files/game.zip", package);
   }
 
@@ -187,6 +189,21 @@ TEST_F(InstallerE2eTest, InstallerOfAnotherBranchRunsSideBySide) {
   EXPECT_TRUE(branch.IsRunning());
   CloseAndExpectExitZero(branch, branch_window);
   CloseAndExpectExitZero(main_branch, main_window);
+}
+
+TEST_F(InstallerE2eTest, CloseDuringTheDownloadEndsWithoutStartingTheGame) {
+  ServePackageInfo(0, /*stall_after=*/100000);
+  e2e::InstallerProcess installer(E2E_INSTALLER);
+  const std::string window = e2e::WaitForWindow(kTitle, installer.pid(), kWindowTimeoutMs);
+  ASSERT_FALSE(window.empty()) << installer.StandardError();
+  e2e::ClickAt(window, kStartX, kStartY);
+  ASSERT_TRUE(WaitForRequest("/files/game.zip"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  CloseAndExpectExitZero(installer, window);
+  struct stat st;
+  EXPECT_NE(stat((InstallFolder() + "/IHStarter.run").c_str(), &st), 0) << "package installed";
+  EXPECT_TRUE(testsupport::ReadFile(InstallFolder() + "/launched.txt").empty());
 }
 
 TEST_F(InstallerE2eTest, RefusedPackageInfoShowsTheFailureUntilClosed) {
