@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "install/install_fixture_test.h"
@@ -138,6 +139,9 @@ TEST(DownLoadControlTest, DamagedLastEntryKeepsEarlierEntriesAndFails) {
   std::size_t at = FindInFile(service.PackagePath(), "MARKER");
   ASSERT_NE(at, std::string::npos);
   ASSERT_TRUE(FlipByte(service.PackagePath(), at + 2));
+  Reply damaged;
+  damaged.body = ReadFile(service.PackagePath());
+  service.server.Route("/package.zip", damaged);
   InstallConfig config = MakeConfig(service);
   RecordingDelegate delegate;
   RunInstallation(config, &delegate);
@@ -199,7 +203,9 @@ TEST(DownLoadControlTest, StopDuringSlowTransferEndsWith102AfterTheRun) {
   Reply trickle;
   trickle.piece_bytes = 1024;
   trickle.piece_delay_ms = 50;
-  service.ServePackage(GamePackage(), trickle);
+  std::vector<ZipEntrySpec> entries = GamePackage();
+  entries.push_back({"data/stored.bin", std::string(64 * 1024, 'S'), false});  // 3 s of trickle
+  service.ServePackage(entries, trickle);
   InstallConfig config = MakeConfig(service);
   RecordingDelegate delegate;
   auto control = std::make_shared<DownLoadControl>(&delegate, config);
@@ -245,6 +251,39 @@ TEST(DownLoadControlTest, StopRightAfterStartNeverDownloads) {
   std::string stages = delegate.Stages();
   EXPECT_TRUE(stages == "4:100" || stages == "0,1,4:102") << stages;
   EXPECT_FALSE(Exists(InstallDir(config) + "IHStarter.run"));
+}
+
+// A delegate whose first report of `stage` throws, as a faulty receiver might.
+class ThrowingDelegate : public RecordingDelegate {
+ public:
+  explicit ThrowingDelegate(int stage) : stage_(stage) {}
+  void OnStatus(int stage, const std::wstring& text) override {
+    RecordingDelegate::OnStatus(stage, text);
+    if (stage == stage_) throw std::runtime_error("receiver failed");
+  }
+
+ private:
+  int stage_;
+};
+
+TEST(DownLoadControlTest, ExceptionEscapingAStepEndsTheRunWithItsCode) {
+  const struct {
+    int throwing_stage;
+    const char* stages;
+  } cases[] = {
+      {Initializing, "0,4:102"},
+      {Installing, "0,1,2,4:102"},
+      {Completed, "0,1,2,3"},  // the run had ended: nothing more is sent
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stages);
+    PackageService service;
+    service.ServeInfo("");
+    service.ServePackage(GamePackage());
+    ThrowingDelegate delegate(c.throwing_stage);
+    RunInstallation(MakeConfig(service), &delegate);
+    EXPECT_EQ(delegate.Stages(), c.stages);
+  }
 }
 
 TEST(DownLoadControlTest, ConstructorCreatesTheInstallFolder) {

@@ -82,7 +82,8 @@ void PackageService::ServeInfoBody(const std::string& body) {
 
 void PackageService::ServePackage(const std::vector<ZipEntrySpec>& entries, Reply reply) {
   ASSERT_TRUE(WriteZip(package_path_, entries));
-  reply.file = package_path_;
+  // Served from memory: trickles and stalls apply to bodies.
+  reply.body = testsupport::ReadFile(package_path_);
   server.Route("/package.zip", reply);
 }
 

@@ -1,3 +1,4 @@
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -74,6 +75,27 @@ TEST(RunningGameTest, LauncherRunningFromTheInstallFolderStopsTheRun) {
       "Warning: [ Iron Harbor ] already exists\xEF\xBC\x8CPlease exit the game first\xEF\xBC\x81\n";
   EXPECT_EQ(printed, message);  // one box for two instances
   EXPECT_TRUE(service.server.RequestsFor("/package.zip").empty());
+}
+
+TEST(RunningGameTest, StopAnswersAnOpenWarningBoxAndEndsWith101) {
+  // With a display the box waits for the window thread, which here is the
+  // test's main thread; it never runs its loop, so only Stop can answer.
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  PackageService service;
+  service.ServeInfo("");
+  service.ServePackage(GamePackage());
+  InstallConfig config = MakeConfig(service);
+  std::string dir = Narrow(config.install_dir);
+  RunningLauncher launcher(dir.substr(0, dir.size() - 1), "IHStarter.run");
+  ASSERT_TRUE(launcher.running());
+
+  RecordingDelegate delegate;
+  auto control = std::make_shared<DownLoadControl>(&delegate, config);
+  control->Start();
+  // Give the run time to reach the box; a stop before it answers it as well.
+  EXPECT_FALSE(delegate.WaitForEnd(std::chrono::milliseconds(500)));
+  control->Stop();
+  EXPECT_EQ(delegate.Stages(), "4:101");
 }
 
 TEST(RunningGameTest, LauncherRunningElsewhereOrUnderAnotherCaseDoesNotCount) {

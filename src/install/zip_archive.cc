@@ -2,13 +2,15 @@
 
 #include <minizip/unzip.h>
 
+#include "install/pipelined_writer.h"
 #include "install/zip_entry_name.h"
+#include "install/zip_read_buffer.h"
 #include "platform/extract_output.h"
 #include "platform/native_path.h"
 
 namespace {
 
-constexpr std::size_t kBufferSize = 512 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr int kHostUnix = 3;
 constexpr int kHostDarwin = 19;
 constexpr unsigned kTypeMask = 0170000;
@@ -61,7 +63,9 @@ bool ZipArchive::Open(const std::wstring& path) {
   Close();
   std::string narrow = platform::ToNativePath(path);
   if (narrow.empty()) return false;
-  zip_ = unzOpen64(narrow.c_str());
+  zlib_filefunc64_def functions;
+  FillBufferedReadFunctions(&functions);
+  zip_ = unzOpen2_64(narrow.c_str(), &functions);
   current_index_ = -1;
   return zip_ != nullptr;
 }
@@ -132,15 +136,27 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
   if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
   platform::ReplacementFile file;
   bool ok = file.Create(path);
-  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  // Large files are written on the writer's thread while the next piece
+  // inflates; small ones are not worth the hand-over.
+  const bool pipelined = info.uncompressed_size > kBufferSize;
+  if (pipelined && !writer_) writer_ = std::make_unique<PipelinedWriter>(kBufferSize, 3);
+  if (!pipelined && buffer_.empty()) buffer_.resize(kBufferSize);
+  if (pipelined) writer_->Begin(&file);
   uint64_t total = 0;
   while (ok) {
-    int got = unzReadCurrentFile(Handle(zip_), buffer_.data(), static_cast<unsigned>(kBufferSize));
+    char* buffer = pipelined ? writer_->Acquire() : buffer_.data();
+    int got = unzReadCurrentFile(Handle(zip_), buffer, static_cast<unsigned>(kBufferSize));
     if (got < 0) ok = false;
+    std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
+    total += size;
+    if (pipelined) {
+      ok = writer_->Submit(size) && ok;
+    } else if (size > 0) {
+      ok = file.Write(buffer, size);
+    }
     if (got <= 0) break;
-    total += static_cast<uint64_t>(got);
-    ok = file.Write(buffer_.data(), static_cast<std::size_t>(got));
   }
+  if (pipelined) ok = writer_->End() && ok;
   // A damaged entry may inflate cleanly: its CRC mismatch shows only here.
   if (unzCloseCurrentFile(Handle(zip_)) != UNZ_OK) ok = false;
   if (ok && total != info.uncompressed_size) ok = false;

@@ -5,13 +5,18 @@
 // "\" both as separators; a name ending in a separator is a folder entry.
 //
 // Thread: one archive is used by one thread at a time. Every call blocks on
-// the file system. Memory: extraction streams each entry through one buffer
-// of the archive's own; no entry is ever held whole in memory.
+// the file system. Memory: extraction streams each entry through buffers of
+// the archive's own; no entry is ever held whole in memory. A large file is
+// written by a helper thread while its next piece inflates; each call still
+// returns only when its entry is complete on disk.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class PipelinedWriter;
 
 class ZipArchive {
  public:
@@ -56,4 +61,5 @@ class ZipArchive {
   int64_t current_index_ = -1;
   std::string base_folder_;  // UTF-8, ends with "/"
   std::vector<char> buffer_;
+  std::unique_ptr<PipelinedWriter> writer_;  // made on the first large file
 };
