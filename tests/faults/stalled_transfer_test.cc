@@ -1,0 +1,88 @@
+// Servers that stop sending: a package body that stalls half-way, one whose
+// connection is cut, and a package-info reply that never comes. A stalled
+// transfer waits (the low-speed limit allows long pauses), so it ends when
+// the user closes the window; a cut one ends by itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "install/install_fixture_test.h"
+#include "tests/support/temp_home.h"
+#include "util/text_convert.h"
+
+namespace {
+
+using installtest::PackageService;
+using installtest::RecordingDelegate;
+using testsupport::Reply;
+
+constexpr int64_t kPackageBytes = 2 * 1024 * 1024;
+constexpr int64_t kSentBytes = 300 * 1024;
+
+// Serves a package of about 2 MiB whose transfer `reply` shapes.
+void ServeLargePackage(PackageService* service, const Reply& reply) {
+  service->ServePackage({{"IHStarter.run", "#!/bin/sh\n"},
+                         {"data/big.bin", testsupport::PatternBody(kPackageBytes), false}},
+                        reply);
+  service->ServeInfo("");
+}
+
+// Size of the one partial package file in the install folder's "Tmpdown".
+int64_t PartialFileSize(const InstallConfig& config) {
+  int64_t size = -1;
+  std::error_code error;
+  const std::string tmpdown = WideToUtf8(config.install_dir) + "Tmpdown";
+  for (const auto& entry : std::filesystem::directory_iterator(tmpdown, error)) {
+    size = static_cast<int64_t>(entry.file_size());
+  }
+  return size;
+}
+
+TEST(StalledTransferTest, BodyStalledHalfWayEndsWhenTheWindowCloses) {
+  PackageService service;
+  Reply reply;
+  reply.stall_after = kSentBytes;
+  ServeLargePackage(&service, reply);
+  RecordingDelegate delegate;
+  const InstallConfig config = installtest::MakeConfig(service);
+  auto control = std::make_shared<DownLoadControl>(&delegate, config);
+  control->Start();
+  ASSERT_TRUE(delegate.WaitForProgress());
+  // Nothing more comes: the run is still downloading a moment later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(delegate.Stages(), "0,1");
+
+  control->Stop();  // returns only after the run has ended
+  EXPECT_EQ(delegate.Stages(), "0,1,4:102");
+  // The part received stays for a later resume.
+  EXPECT_EQ(PartialFileSize(config), kSentBytes);
+}
+
+TEST(StalledTransferTest, BodyCutHalfWayFailsByItself) {
+  PackageService service;
+  Reply reply;
+  reply.cut_after = kSentBytes;
+  ServeLargePackage(&service, reply);
+  RecordingDelegate delegate;
+  installtest::RunInstallation(installtest::MakeConfig(service), &delegate);
+  EXPECT_EQ(delegate.Stages(), "0,1,4:102");
+}
+
+TEST(StalledTransferTest, PackageInfoThatNeverComesEndsWhenTheWindowCloses) {
+  PackageService service;
+  Reply reply;
+  reply.header_delay_ms = 600 * 1000;
+  reply.body = "{\"code\":0,\"data\":{\"url\":\"" + service.server.Url("/package.zip") + "\"}}";
+  service.server.Route("/package/package-info", reply);
+  RecordingDelegate delegate;
+  auto control = std::make_shared<DownLoadControl>(&delegate, installtest::MakeConfig(service));
+  control->Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(delegate.Stages(), "");
+  control->Stop();
+  EXPECT_EQ(delegate.Stages(), "4:100");
+}
+
+}  // namespace
