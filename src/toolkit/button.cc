@@ -10,11 +10,11 @@ std::wstring CButtonUI::GetClass() const { return L"Button"; }
 
 bool CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"normalimage") {
-    if (!ParseImageSpec(value, &normal_image_)) return false;
+    if (!ParseImageDescription(value, &normal_image_)) return false;
   } else if (name == L"hotimage") {
-    if (!ParseImageSpec(value, &hot_image_)) return false;
+    if (!ParseImageDescription(value, &hot_image_)) return false;
   } else if (name == L"pushedimage") {
-    if (!ParseImageSpec(value, &pushed_image_)) return false;
+    if (!ParseImageDescription(value, &pushed_image_)) return false;
   } else if (name == L"hottextcolor") {
     if (!ParseColor(value, &hot_text_color_)) return false;
   } else if (name == L"pushedtextcolor") {

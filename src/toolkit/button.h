@@ -20,9 +20,9 @@ class CButtonUI : public CLabelUI {
   void PaintStatusImage(cairo_t* cr) override;
   unsigned CurrentTextColor() const override;
 
-  ImageSpec normal_image_;
-  ImageSpec hot_image_;
-  ImageSpec pushed_image_;
+  ImageDescription normal_image_;
+  ImageDescription hot_image_;
+  ImageDescription pushed_image_;
   unsigned hot_text_color_ = 0;
   unsigned pushed_text_color_ = 0;
 };

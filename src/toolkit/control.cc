@@ -105,7 +105,7 @@ bool CControlUI::SetAttribute(const std::wstring& name, const std::wstring& valu
     gradient_horizontal_ = value == L"hor";
     Invalidate();
   } else if (name == L"bkimage") {
-    if (!ParseImageSpec(value, &bk_image_)) return false;
+    if (!ParseImageDescription(value, &bk_image_)) return false;
     Invalidate();
   } else if (name == L"bordersize") {
     if (!ParseRect(value, &border_size_, true)) return false;
@@ -208,7 +208,7 @@ void CControlUI::PaintBorder(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void CControlUI::DrawImage(cairo_t* cr, const ImageSpec& image) {
+void CControlUI::DrawImage(cairo_t* cr, const ImageDescription& image) {
   if (image.empty()) return;
   cairo_surface_t* surface = GetImage(image.file);
   if (!surface) return;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/image_spec.h"
+#include "toolkit/image_description.h"
 #include "toolkit/ui_types.h"
 
 namespace toolkit {
@@ -133,7 +133,7 @@ class CControlUI {
 
   // Draws an image description ("file='id' source='...' dest='...'") into
   // this control's rectangle.
-  void DrawImage(cairo_t* cr, const ImageSpec& image);
+  void DrawImage(cairo_t* cr, const ImageDescription& image);
 
   // Tells the manager the window must be laid out / repainted again.
   void NeedParentUpdate();
@@ -158,7 +158,7 @@ class CControlUI {
   unsigned bk_color_ = 0;
   unsigned bk_color2_ = 0;
   bool gradient_horizontal_ = false;
-  ImageSpec bk_image_;
+  ImageDescription bk_image_;
   UiRect border_size_;
   unsigned border_color_ = 0;
   int border_round_x_ = 0;

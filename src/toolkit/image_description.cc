@@ -1,4 +1,4 @@
-#include "toolkit/image_spec.h"
+#include "toolkit/image_description.h"
 
 #include <cwctype>
 
@@ -13,12 +13,12 @@ void SkipSpaces(const std::wstring& text, size_t* i) {
 
 }  // namespace
 
-bool ParseImageSpec(const std::wstring& text, ImageSpec* spec) {
-  ImageSpec parsed;
+bool ParseImageDescription(const std::wstring& text, ImageDescription* description) {
+  ImageDescription parsed;
   size_t i = 0;
   SkipSpaces(text, &i);
   if (i == text.size()) {
-    *spec = ImageSpec();
+    *description = ImageDescription();
     return true;
   }
   if (text.find(L'=') == std::wstring::npos || text.find(L'\'') == std::wstring::npos) {
@@ -26,7 +26,7 @@ bool ParseImageSpec(const std::wstring& text, ImageSpec* spec) {
     size_t end = text.size();
     while (end > i && std::iswspace(text[end - 1])) --end;
     parsed.file = text.substr(i, end - i);
-    *spec = parsed;
+    *description = parsed;
     return true;
   }
   while (i < text.size()) {
@@ -55,7 +55,7 @@ bool ParseImageSpec(const std::wstring& text, ImageSpec* spec) {
     // Other keys (corner, fade, mask...) are not used by our skins.
   }
   if (parsed.file.empty()) return false;
-  *spec = parsed;
+  *description = parsed;
   return true;
 }
 

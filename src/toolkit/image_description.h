@@ -8,7 +8,7 @@
 
 namespace toolkit {
 
-struct ImageSpec {
+struct ImageDescription {
   std::wstring file;  // picture id of the resource list, or a package path
   bool has_source = false;
   UiRect source;  // part of the picture drawn; the whole picture if unset
@@ -18,9 +18,9 @@ struct ImageSpec {
   bool empty() const { return file.empty(); }
 };
 
-// Parses a description. Returns false, leaving `*spec` unchanged, when a
+// Parses a description. Returns false, leaving `*description` unchanged, when a
 // rectangle does not parse or no file is named; an empty text gives an empty
-// spec and true (no picture).
-bool ParseImageSpec(const std::wstring& text, ImageSpec* spec);
+// description and true (no picture).
+bool ParseImageDescription(const std::wstring& text, ImageDescription* description);
 
 }  // namespace toolkit

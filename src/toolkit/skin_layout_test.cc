@@ -7,7 +7,7 @@
 #include "toolkit/control_factory.h"
 #include "toolkit/gif_anim.h"
 #include "toolkit/horizontal_layout.h"
-#include "toolkit/image_spec.h"
+#include "toolkit/image_description.h"
 #include "toolkit/paint_manager.h"
 
 namespace toolkit {
@@ -45,26 +45,26 @@ TEST(AttributeParseTest, ValuesAsSkinsWriteThem) {
 }
 
 TEST(AttributeParseTest, ImageDescriptions) {
-  ImageSpec spec;
+  ImageDescription description;
   // The window sets this form, with spaces around "=", at run time.
-  ASSERT_TRUE(ParseImageSpec(L"file = 'img_back' source = '0,0,920,496'", &spec));
-  EXPECT_EQ(L"img_back", spec.file);
-  EXPECT_TRUE(spec.has_source);
-  EXPECT_EQ((UiRect{0, 0, 920, 496}), spec.source);
-  EXPECT_FALSE(spec.has_dest);
+  ASSERT_TRUE(ParseImageDescription(L"file = 'img_back' source = '0,0,920,496'", &description));
+  EXPECT_EQ(L"img_back", description.file);
+  EXPECT_TRUE(description.has_source);
+  EXPECT_EQ((UiRect{0, 0, 920, 496}), description.source);
+  EXPECT_FALSE(description.has_dest);
 
-  ASSERT_TRUE(ParseImageSpec(L"file='open_set' source='0,0,16,16' dest='0,0,16,16'", &spec));
-  EXPECT_TRUE(spec.has_dest);
-  EXPECT_EQ((UiRect{0, 0, 16, 16}), spec.dest);
+  ASSERT_TRUE(ParseImageDescription(L"file='open_set' source='0,0,16,16' dest='0,0,16,16'", &description));
+  EXPECT_TRUE(description.has_dest);
+  EXPECT_EQ((UiRect{0, 0, 16, 16}), description.dest);
 
-  ASSERT_TRUE(ParseImageSpec(L"img/shadow.png", &spec));
-  EXPECT_EQ(L"img/shadow.png", spec.file);
-  EXPECT_FALSE(spec.has_source);
+  ASSERT_TRUE(ParseImageDescription(L"img/shadow.png", &description));
+  EXPECT_EQ(L"img/shadow.png", description.file);
+  EXPECT_FALSE(description.has_source);
 
-  EXPECT_FALSE(ParseImageSpec(L"file='x' source='0,0,1'", &spec));
-  EXPECT_FALSE(ParseImageSpec(L"file='x", &spec));
-  EXPECT_FALSE(ParseImageSpec(L"source='0,0,1,1'", &spec));
-  EXPECT_EQ(L"img/shadow.png", spec.file);  // unchanged on failure
+  EXPECT_FALSE(ParseImageDescription(L"file='x' source='0,0,1'", &description));
+  EXPECT_FALSE(ParseImageDescription(L"file='x", &description));
+  EXPECT_FALSE(ParseImageDescription(L"source='0,0,1,1'", &description));
+  EXPECT_EQ(L"img/shadow.png", description.file);  // unchanged on failure
 }
 
 TEST(SkinParseTest, WindowAttributesFontsAndTree) {

@@ -50,12 +50,12 @@ ByteRange ParseByteRange(const std::string& header, uint64_t size) {
   for (size_t i = 0; i < unit.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(value[i])) != unit[i]) return ByteRange();
   }
-  const std::string spec = Trim(value.substr(unit.size()));
-  if (spec.find(',') != std::string::npos) return ByteRange();
-  const size_t dash = spec.find('-');
+  const std::string range_text = Trim(value.substr(unit.size()));
+  if (range_text.find(',') != std::string::npos) return ByteRange();
+  const size_t dash = range_text.find('-');
   if (dash == std::string::npos) return ByteRange();
-  const std::string first_text = Trim(spec.substr(0, dash));
-  const std::string last_text = Trim(spec.substr(dash + 1));
+  const std::string first_text = Trim(range_text.substr(0, dash));
+  const std::string last_text = Trim(range_text.substr(dash + 1));
 
   if (first_text.empty()) {
     uint64_t suffix = 0;
