@@ -54,7 +54,9 @@ int RunInstaller() {
   MainWindow window(config);
   if (window.Create(nullptr, title, kWindowStyle, 0, 0, 0, kWindowWidth, kFoldedHeight) ==
       nullptr) {
-    std::fprintf(stderr, "The installer window cannot be shown: no display.\n");
+    std::fprintf(stderr, toolkit::HasDisplay()
+                             ? "The installer window cannot be built from its skin.\n"
+                             : "The installer window cannot be shown: no display.\n");
     return 0;
   }
   platform::WindowPresenceService presence(
