@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -111,8 +112,15 @@ TEST(RunningGameTest, LauncherRunningElsewhereOrUnderAnotherCaseDoesNotCount) {
   ASSERT_TRUE(other_case.running());
 
   EXPECT_TRUE(FindProcessIds(L"IHStarter.run", config.install_dir + L"IHStarter.run").empty());
+  // Other tests may run launchers of the same name at the same time: look
+  // only at ours.
   auto anywhere = FindProcessIds(L"IHStarter.run", L"");
-  EXPECT_EQ(anywhere.size(), 1u);
+  auto found = [&anywhere](pid_t pid) {
+    return std::find(anywhere.begin(), anywhere.end(), static_cast<uint32_t>(pid)) !=
+           anywhere.end();
+  };
+  EXPECT_TRUE(found(elsewhere.pid()));
+  EXPECT_FALSE(found(other_case.pid()));
   RecordingDelegate delegate;
   RunInstallation(config, &delegate);
   EXPECT_EQ(delegate.Stages(), "0,1,2,3");

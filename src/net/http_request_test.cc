@@ -98,8 +98,11 @@ TEST(HttpRequestTest, BodyBeyondTheBufferLimitEndsShortButSucceeds) {
   CHttpRequest request;
   std::string body;
   EXPECT_EQ(request.Request(server.Url("/huge"), body, L"", "", -1), CHttpRequest::kOk);
-  EXPECT_EQ(request.buffer_capacity(), CHttpRequest::kMaxBuffer);
-  EXPECT_LE(request.buffer_length(), CHttpRequest::kMaxBuffer);
+  // Where the growth stops depends on how the body was cut into chunks: a
+  // chunk that would need a step past the limit is dropped.
+  EXPECT_LE(request.buffer_capacity(), CHttpRequest::kMaxBuffer);
+  EXPECT_EQ(request.buffer_capacity() % 10240, 0u);
+  EXPECT_LE(request.buffer_length(), request.buffer_capacity());
   EXPECT_GT(request.buffer_length(), CHttpRequest::kMaxBuffer - 16384);  // one chunk at most lost
   EXPECT_EQ(body.size(), request.buffer_length());
 }
