@@ -44,10 +44,15 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   const std::wstring launcher = config.install_dir + config.launcher_exe;
 
   downloader->SetResumeInfo(url, temp_file, 0);
+  // The package is digested while it is written: no second pass over it.
+  PackageDigest digest;
+  downloader->SetContentObserver(package_has_sha256_ ? &digest : nullptr);
   Report(Downloading, L"");
   // Prepare() cleared any earlier cancel: a stop that came before it is
   // seen here, one that comes later cancels the transfer itself.
-  if (stopping_.load() || !downloader->Download(url, temp_file)) {
+  const bool downloaded = !stopping_.load() && downloader->Download(url, temp_file);
+  downloader->SetContentObserver(nullptr);
+  if (!downloaded) {
     Report(Failed, kFailureDownload);
     return;
   }
@@ -55,7 +60,7 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
 
   // The installer runs what it downloaded: when the service named a digest,
   // nothing of a package that does not match it is extracted.
-  if (package_has_sha256_ && !Sha256Matches(temp_file, package_sha256_)) {
+  if (package_has_sha256_ && !digest.Matches(package_sha256_)) {
     Report(Failed, kFailureDownload);
     return;
   }

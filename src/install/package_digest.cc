@@ -1,12 +1,5 @@
 #include "install/package_digest.h"
 
-#include <openssl/evp.h>
-
-#include <cstdio>
-#include <memory>
-#include <vector>
-
-#include "platform/native_path.h"
 
 namespace {
 
@@ -26,23 +19,25 @@ std::string ToLowerHex(const unsigned char* bytes, unsigned size) {
 
 }  // namespace
 
-bool Sha256Matches(const std::wstring& path, const std::string& expected) {
-  if (!IsHexDigest(expected)) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(platform::ToNativePath(path).c_str(), "rbe"),
-                                             fclose);
-  if (!file) return false;
-  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return false;
-  std::vector<char> buffer(256 * 1024);
-  std::size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-    if (EVP_DigestUpdate(context.get(), buffer.data(), got) != 1) return false;
-  }
-  if (ferror(file.get())) return false;
+PackageDigest::PackageDigest() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) { OnRestart(); }
+
+void PackageDigest::OnRestart() {
+  ok_ = context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1;
+}
+
+void PackageDigest::OnContent(const char* data, size_t size) {
+  if (ok_) ok_ = EVP_DigestUpdate(context_.get(), data, size) == 1;
+}
+
+bool PackageDigest::Matches(const std::string& expected) const {
+  if (!ok_ || !IsHexDigest(expected)) return false;
+  // Finish a copy, so the running digest could still go on.
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> copy(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!copy || EVP_MD_CTX_copy_ex(copy.get(), context_.get()) != 1) return false;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned size = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest, &size) != 1) return false;
-  std::string actual = ToLowerHex(digest, size);
+  if (EVP_DigestFinal_ex(copy.get(), digest, &size) != 1) return false;
+  const std::string actual = ToLowerHex(digest, size);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     char c = expected[i];
     if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');

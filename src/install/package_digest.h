@@ -1,9 +1,29 @@
 // SHA-256 of a downloaded package, checked before anything of it is run.
 #pragma once
 
+#include <openssl/evp.h>
+
+#include <cstddef>
+#include <memory>
 #include <string>
 
-// True when `expected` is 64 hexadecimal digits (either case) and equals the
-// SHA-256 of the file at `path`, read in one streaming pass. False when the
-// file cannot be read or `expected` is not such a digest.
-bool Sha256Matches(const std::wstring& path, const std::string& expected);
+#include "net/url_downloader.h"
+
+// A running SHA-256 (OpenSSL EVP). As the downloader's content observer it
+// digests the package while the file is written, so checking it needs no
+// second pass over the file. One thread at a time.
+class PackageDigest : public UrlDownloader::ContentObserver {
+ public:
+  PackageDigest();
+  // Starts again from an empty input.
+  void OnRestart() override;
+  void OnContent(const char* data, size_t size) override;
+  // True when `expected` is 64 hexadecimal digits (either case) and equals
+  // the digest of everything seen since the last restart. False when it is
+  // not such a digest, or when the digest could not be computed.
+  bool Matches(const std::string& expected) const;
+
+ private:
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context_;
+  bool ok_ = false;
+};

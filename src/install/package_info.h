@@ -13,7 +13,7 @@ struct PackageInfo {
   std::string ad_id;
   std::string source_type;
   std::string source_value;
-  // "data"."sha256" as sent (string); empty when absent. See Sha256Matches.
+  // "data"."sha256" as sent (string); empty when absent. See PackageDigest.
   std::string sha256;
   bool has_sha256 = false;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "net/transfer_security.h"
 #include "platform/file_system.h"
@@ -87,7 +88,7 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   std::wstring folder = GetParentFolder(path_);
   if (!folder.empty() && !IsDirectory(folder)) CreateDirectoryPath(folder);
   if (resume_offset_ == 0 && IsFile(path_)) platform::DeleteFile(path_);
-  if (!OpenTarget()) return Fail();
+  if (!OpenTarget() || !ObserveExistingContent()) return Fail();
 
   headers_ = curl_slist_append(headers_, "Expect:");
   headers_ = curl_slist_append(headers_, (std::string("User-Agent: ") + kUserAgent).c_str());
@@ -140,6 +141,25 @@ bool UrlDownloader::OpenTarget() {
   return true;
 }
 
+bool UrlDownloader::ObserveExistingContent() {
+  if (observer_ == nullptr) return true;
+  observer_->OnRestart();
+  if (resume_offset_ <= 0) return true;
+  std::FILE* file = std::fopen(platform::ToNativePath(path_).c_str(), "rbe");
+  if (file == nullptr) return false;
+  std::vector<char> buffer(256 * 1024);
+  int64_t left = resume_offset_;
+  while (left > 0) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(left, buffer.size()));
+    const size_t got = std::fread(buffer.data(), 1, want, file);
+    if (got == 0) break;
+    observer_->OnContent(buffer.data(), got);
+    left -= static_cast<int64_t>(got);
+  }
+  std::fclose(file);
+  return left == 0;
+}
+
 bool UrlDownloader::Fail() {
   CleanUp();
   return false;
@@ -173,12 +193,17 @@ void UrlDownloader::RestartIfWholeFileSent() {
   std::filesystem::resize_file(platform::ToNativePath(path_), 0, error);
   resume_offset_ = 0;
   resume_point_ = 0;
+  if (observer_ != nullptr) observer_->OnRestart();
 }
 
 size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* self) {
   auto* downloader = static_cast<UrlDownloader*>(self);
   downloader->RestartIfWholeFileSent();
-  return std::fwrite(data, 1, size * count, downloader->file_);
+  const size_t written = std::fwrite(data, 1, size * count, downloader->file_);
+  if (downloader->observer_ != nullptr && written > 0) {
+    downloader->observer_->OnContent(data, written);
+  }
+  return written;
 }
 
 int UrlDownloader::ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t,

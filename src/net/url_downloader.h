@@ -40,6 +40,19 @@ class UrlDownloader {
     virtual void OnSpeed(const double* speed) = 0;
   };
 
+  // Sees the bytes of the target file in order from byte 0 while Download()
+  // writes them, so a caller can digest the file without reading it again:
+  // first the part already on disk when a download resumes, then every chunk
+  // as it is written. Called on the thread that runs Download().
+  class ContentObserver {
+   public:
+    virtual ~ContentObserver() = default;
+    // The file starts again from byte 0: forget what was seen so far.
+    virtual void OnRestart() = 0;
+    // The next `size` bytes of the file.
+    virtual void OnContent(const char* data, size_t size) = 0;
+  };
+
   // The User-Agent value every download sends.
   static const char kUserAgent[];
   // Longest URL or path (in characters) the resume record keeps; a longer one
@@ -76,6 +89,10 @@ class UrlDownloader {
   // records how far it got. An error page (status >= 400) lands in the file.
   bool Download(const std::wstring& url, const std::wstring& path);
 
+  // Sets the observer of the file's content for the following downloads (not
+  // owned; null, the default, for none). It must outlive Download().
+  void SetContentObserver(ContentObserver* observer) { observer_ = observer; }
+
   // Any thread: shuts the running transfer's connection down, so Download()
   // returns false promptly; a Cancel() that comes before the connection is
   // open (name resolution, file preparation) makes the next transfer hook
@@ -92,6 +109,8 @@ class UrlDownloader {
   static size_t WriteHook(char* data, size_t size, size_t count, void* self);
   static int ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
   bool OpenTarget();
+  // Shows the observer the file as it stands before the transfer writes.
+  bool ObserveExistingContent();
   bool Fail();
   void CleanUp();
   void Remember(const std::wstring& url, const std::wstring& path, int64_t point);
@@ -118,4 +137,5 @@ class UrlDownloader {
   CURL* transfer_ = nullptr;
   curl_slist* headers_ = nullptr;
   Delegate* delegate_ = nullptr;
+  ContentObserver* observer_ = nullptr;
 };

@@ -274,6 +274,43 @@ TEST_F(UrlDownloaderTest, ServerIgnoringTheRangeGivesAWholeFileNotADoubledOne) {
   EXPECT_EQ(delegate_.reports.back().received, 40000);
 }
 
+// Collects what the downloader shows of the file, as a digest would.
+class RecordingObserver : public UrlDownloader::ContentObserver {
+ public:
+  void OnRestart() override { seen.clear(); }
+  void OnContent(const char* data, size_t size) override { seen.append(data, size); }
+  std::string seen;
+};
+
+TEST_F(UrlDownloaderTest, ContentObserverSeesExactlyTheFileFromItsFirstByte) {
+  const std::string data = PatternBody(300000);
+  const struct {
+    const char* name;
+    size_t on_disk;      // bytes of the file already there, offered for resume
+    bool honour_range;   // false: the server answers the range with the whole file
+  } cases[] = {
+      {"fresh", 0, true},
+      {"resumed", 120000, true},
+      {"range ignored", 120000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reply reply = Body(data);
+    reply.honour_range = c.honour_range;
+    server_.Route("/pkg.zip", reply);
+    Write("pkg.zip", data.substr(0, c.on_disk));
+    UrlDownloader downloader;
+    RecordingObserver observer;
+    observer.seen = "stale";
+    downloader.SetContentObserver(&observer);
+    if (c.on_disk > 0) downloader.SetResumeInfo(Url("/pkg.zip"), Path("pkg.zip"), 0);
+    ASSERT_TRUE(downloader.Prepare(&delegate_, 0.8, 2));
+    EXPECT_TRUE(downloader.Download(Url("/pkg.zip"), Path("pkg.zip")));
+    EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
+    EXPECT_TRUE(testsupport::SameBytes(observer.seen, data));
+  }
+}
+
 TEST_F(UrlDownloaderTest, CutConnectionCanBeResumedByTheNextDownload) {
   const std::string data = PatternBody(400000);
   Reply cut = Body(data);
