@@ -1,20 +1,11 @@
 #include "install/package_digest.h"
 
+#include "platform/hex_text.h"
 
 namespace {
 
 bool IsHexDigest(const std::string& text) {
   return text.size() == 64 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-}
-
-std::string ToLowerHex(const unsigned char* bytes, unsigned size) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < size; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 15];
-  }
-  return hex;
 }
 
 }  // namespace
@@ -37,7 +28,7 @@ bool PackageDigest::Matches(const std::string& expected) const {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned size = 0;
   if (EVP_DigestFinal_ex(copy.get(), digest, &size) != 1) return false;
-  const std::string actual = ToLowerHex(digest, size);
+  const std::string actual = platform::LowerHex(digest, size);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     char c = expected[i];
     if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');

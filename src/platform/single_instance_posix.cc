@@ -10,9 +10,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/hex_text.h"
 #include "platform/single_instance.h"
 
 namespace platform {
@@ -112,13 +114,7 @@ std::string HashedInstanceFileName(const std::string& prefix, const std::wstring
   unsigned int digest_length = 0;
   EVP_Digest(name.data(), name.size() * sizeof(wchar_t), digest, &digest_length, EVP_sha256(),
              nullptr);
-  static const char kHex[] = "0123456789abcdef";
-  std::string result = prefix;
-  for (unsigned int i = 0; i < 16 && i < digest_length; ++i) {
-    result += kHex[digest[i] >> 4];
-    result += kHex[digest[i] & 0xF];
-  }
-  return result + suffix;
+  return prefix + platform::LowerHex(digest, std::min(16u, digest_length)) + suffix;
 }
 
 InstanceLock::InstanceLock(const std::wstring& name) {

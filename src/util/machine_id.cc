@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "platform/hex_text.h"
 #include "util/text_format.h"
 
 std::string GetProcessorId() {
@@ -25,13 +26,7 @@ std::string ComputeClientId(const std::string& processor_text, const std::string
   if (EVP_Digest(identity.data(), identity.size(), digest, &length, EVP_md5(), nullptr) != 1) {
     return std::string();
   }
-  static const char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 0x0F];
-  }
-  return text;
+  return platform::LowerHex(digest, length);
 }
 
 std::string GetClientId() {
