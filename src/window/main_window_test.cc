@@ -93,6 +93,21 @@ class MainWindowTest : public ::testing::Test {
     pm.OnMouseUp(x, y);
   }
 
+  // Presses start, then waits (bounded) until the run it started has reported
+  // its end: with no package-info address it fails at once with "100". A test
+  // that then sends reports of its own never has them interleaved with that
+  // run's.
+  void StartAndLetTheRunEnd() {
+    Click(L"play_btn");
+    const auto start = std::chrono::steady_clock::now();
+    while (Text(L"download_status_1") != L"Install failed.100" &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      toolkit::RunPendingTasks();
+    }
+    ASSERT_EQ(Text(L"download_status_1"), L"Install failed.100");
+  }
+
   // The controls of the state table that a person sees: visible and inside
   // the client area.
   std::set<std::wstring> Seen() {
@@ -235,7 +250,7 @@ TEST_F(MainWindowTest, StageTextsInEnglishAndGerman) {
 
 TEST_F(MainWindowTest, DownloadLineShowsSizesSpeedAndPercent) {
   Create();
-  Click(L"play_btn");
+  StartAndLetTheRunEnd();
   FromWorker([](DownLoadControl::Delegate* d) {
     d->OnStatus(Initializing, L"");
     d->OnStatus(Downloading, L"");
