@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+// The pieces an entry is inflated into and written from. Small enough that a
+// piece is still in the processor's cache when write() copies it into the
+// file: with 256 KiB pieces that copy took six times as long.
+constexpr std::size_t kBufferSize = 128 * 1024;
 constexpr int kHostUnix = 3;
 constexpr int kHostDarwin = 19;
 constexpr unsigned kTypeMask = 0170000;
