@@ -120,8 +120,11 @@ void PackageServer::Route() {
                  query.op_id = request.get_param_value("op_id");
                  query.game_id = request.get_param_value("game_id");
                  query.branch_id = request.get_param_value("branch_id");
-                 const Json::Value reply = BuildPackageInfoReply(
+                 Json::Value reply = BuildPackageInfoReply(
                      catalogue_, query, BaseUrlFor(request.get_header_value("Host")));
+                 if (!options_.send_sha256 && reply["data"].isObject()) {
+                   reply["data"].removeMember("sha256");
+                 }
                  Json::StreamWriterBuilder writer;
                  writer["indentation"] = "";
                  writer["emitUTF8"] = true;

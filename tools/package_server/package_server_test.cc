@@ -161,6 +161,16 @@ TEST_F(PackageServerTest, KnownGameGetsItsPackageWhoseUrlServesTheFile) {
   EXPECT_EQ(file->get_header_value("Content-Type"), "application/zip");
 }
 
+TEST_F(PackageServerTest, WithoutSha256TheInfoNamesNoDigest) {
+  ServerOptions options;
+  options.send_sha256 = false;
+  StartServer(options);
+  const Json::Value reply = Info("op_id=3501&game_id=2011502");
+  ASSERT_EQ(reply["code"].asInt(), 0) << reply.toStyledString();
+  EXPECT_FALSE(reply["data"].isMember("sha256"));
+  EXPECT_EQ(reply["data"]["url"].asString(), base() + "/packages/abc.zip");
+}
+
 TEST_F(PackageServerTest, GamesAndBranchesAreChosenByTheQuery) {
   StartServer();
   struct Case {

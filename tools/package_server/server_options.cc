@@ -46,6 +46,8 @@ std::string ServerUsage() {
          "  --port-file FILE   write the port to FILE once listening\n"
          "  --throttle N       send each package file at no more than N bytes per second\n"
          "                     (to watch progress, cancel or resume; default: no limit)\n"
+         "  --no-sha256        leave \"sha256\" out of the package info, as a service that\n"
+         "                     sends no digest does (the installer then checks none)\n"
          "  --help             show this text\n"
          "\n"
          "One line per request goes to standard output. SIGINT or SIGTERM stops the server.\n";
@@ -67,6 +69,10 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
     if (name == "--help" || name == "-h") {
       options->help = true;
       return true;
+    }
+    if (name == "--no-sha256" && !has_value) {
+      result.send_sha256 = false;
+      continue;
     }
     std::string* target = nullptr;
     if (name == "--catalogue") target = &result.catalogue_path;

@@ -17,6 +17,9 @@ struct ServerOptions {
   std::string key_path;
   std::string port_file;  // where to write the port once listening
   uint64_t throttle = 0;  // bytes per second for each package download; 0: no limit
+  // False: package info without "sha256", as a service that sends no digest
+  // answers (the installer then checks none).
+  bool send_sha256 = true;
   bool help = false;
 };
 

@@ -23,6 +23,9 @@ TEST(ServerOptionsTest, FillsDefaultsFromTheGivenOptions) {
   EXPECT_EQ(options.package_folder, "/srv");
   EXPECT_EQ(options.port, 8080);
   EXPECT_EQ(options.throttle, 4000u);
+  EXPECT_TRUE(options.send_sha256);
+  ASSERT_TRUE(ParseServerOptions({"--no-sha256", "--packages", "p"}, &options, &error)) << error;
+  EXPECT_FALSE(options.send_sha256);
   EXPECT_FALSE(options.help);
 
   ServerOptions help;
@@ -41,6 +44,7 @@ TEST(ServerOptionsTest, RefusesBadCommandLines) {
       {"--packages", "p", "--bogus"},
       {"--packages="},
       {"--packages", "p", "--throttle", "fast"},
+      {"--packages", "p", "--no-sha256=1"},
   };
   for (const auto& arguments : cases) {
     ServerOptions options;
