@@ -12,8 +12,13 @@ namespace {
 
 // The pieces an entry is inflated into and written from. Small enough that a
 // piece is still in the processor's cache when write() copies it into the
-// file: with 256 KiB pieces that copy took six times as long.
-constexpr std::size_t kBufferSize = 128 * 1024;
+// file (with 256 KiB pieces that copy took six times as long), and not a
+// whole number of pages: aligned writes of whole page runs let the kernel
+// give the file large page-cache blocks, taken from the free memory that a
+// virtual machine may have handed back to its host and must fault in again
+// (the 1 GiB benchmark package took 1.1 s there with 128 KiB pieces and
+// 0.7 s with 63 KiB ones).
+constexpr std::size_t kBufferSize = 63 * 1024;
 constexpr int kHostUnix = 3;
 constexpr int kHostDarwin = 19;
 constexpr unsigned kTypeMask = 0170000;
