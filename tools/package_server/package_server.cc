@@ -122,7 +122,7 @@ void PackageServer::Route() {
                  query.branch_id = request.get_param_value("branch_id");
                  Json::Value reply = BuildPackageInfoReply(
                      catalogue_, query, BaseUrlFor(request.get_header_value("Host")));
-                 if (!options_.send_sha256 && reply["data"].isObject()) {
+                 if (!options_.send_sha256 && reply.isMember("data")) {
                    reply["data"].removeMember("sha256");
                  }
                  Json::StreamWriterBuilder writer;

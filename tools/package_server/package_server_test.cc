@@ -169,6 +169,10 @@ TEST_F(PackageServerTest, WithoutSha256TheInfoNamesNoDigest) {
   ASSERT_EQ(reply["code"].asInt(), 0) << reply.toStyledString();
   EXPECT_FALSE(reply["data"].isMember("sha256"));
   EXPECT_EQ(reply["data"]["url"].asString(), base() + "/packages/abc.zip");
+  // A refusal keeps its shape: no "data" is added to it.
+  const Json::Value refusal = Info("op_id=3501&game_id=999");
+  EXPECT_NE(refusal["code"].asInt(), 0);
+  EXPECT_FALSE(refusal.isMember("data")) << refusal.toStyledString();
 }
 
 TEST_F(PackageServerTest, GamesAndBranchesAreChosenByTheQuery) {
