@@ -36,8 +36,8 @@ std::string OwnFolder() {
 
 std::string ReadGameConfig(const std::string& folder, const char* key) {
   std::wstring value;
-  if (!platform::ReadProfileString(platform::DecodeUtf8(folder + "/gamecfg"), L"General",
-                                   platform::DecodeUtf8(key), &value)) {
+  if (!platform::ReadIniString(platform::DecodeUtf8(folder + "/gamecfg"), L"General",
+                               platform::DecodeUtf8(key), &value)) {
     return std::string();
   }
   return platform::EncodeUtf8(value);

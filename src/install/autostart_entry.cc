@@ -1,7 +1,7 @@
 #include "install/autostart_entry.h"
 
 #include "platform/native_path.h"
-#include "platform/xdg_folders.h"
+#include "platform/user_folders.h"
 #include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/shortcut.h"
@@ -10,9 +10,7 @@
 
 namespace {
 
-std::wstring AutostartFolder() {
-  return platform::XdgConfigHome() + platform::kPathSeparator + L"autostart";
-}
+std::wstring AutostartFolder() { return platform::AutostartEntriesFolder(); }
 
 // A file name from any text: URL encoding leaves no separator and no "..".
 std::wstring EntryFileName(const std::wstring& name) {
@@ -28,6 +26,8 @@ std::wstring AutostartEntryPath(const std::wstring& name) {
 bool WriteAutostartEntry(const std::wstring& name, const std::wstring& target,
                          const std::wstring& arguments) {
   const std::wstring folder = AutostartFolder();
+  // Where the Run value itself starts programs, there is nothing to write.
+  if (folder.empty()) return true;
   if (!IsDirectory(folder)) CreateDirectoryPath(folder);
   const std::wstring file_name = EntryFileName(name);
   const std::wstring working_folder = GetParentFolder(target);

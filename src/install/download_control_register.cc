@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
-#include "platform/xdg_folders.h"
+#include "platform/user_folders.h"
 #include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/replace_all.h"
@@ -42,7 +42,7 @@ bool WriteShortcut(const InstallConfig& config, const std::wstring& folder,
                    const std::wstring& name) {
   const std::wstring link_name = name + platform::kLinkExtension;
   const std::wstring link = folder + platform::kPathSeparator + link_name;
-  if (IsFile(link)) platform::DeleteFile(link);
+  if (IsFile(link)) platform::RemoveFile(link);
   const std::wstring target = config.install_dir + config.launcher_exe;
   return CreateShortcut(target.c_str(), folder.c_str(), link_name.c_str(),
                         config.install_dir.c_str(), L"", L"", 0, name.c_str(), 1);
@@ -94,7 +94,7 @@ bool DownLoadControl::CreateShortcuts(const InstallConfig& config) {
   // No desktop folder, no desktop shortcut: it is never created here.
   const std::wstring desktop = platform::DesktopFolder();
   all = IsDirectory(desktop) && WriteShortcut(config, desktop, name);
-  const std::wstring menu = platform::ApplicationsFolder() + platform::kPathSeparator + name;
+  const std::wstring menu = platform::ProgramsMenuFolder() + platform::kPathSeparator + name;
   if (!IsDirectory(menu)) CreateDirectoryPath(menu);
   all = WriteShortcut(config, menu, name) && all;
   return all;
@@ -116,7 +116,7 @@ bool DownLoadControl::WriteGameConfig(const InstallConfig& config) {
   };
   bool all = true;
   for (const auto& entry : keys) {
-    all = platform::WriteProfileString(file, L"General", entry.key, entry.value) && all;
+    all = platform::WriteIniString(file, L"General", entry.key, entry.value) && all;
   }
   return all;
 }

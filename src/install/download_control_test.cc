@@ -1,9 +1,9 @@
 #include "install/download_control.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -20,8 +20,8 @@ using testsupport::ReadFile;
 std::string InstallDir(const InstallConfig& config) { return Narrow(config.install_dir); }
 
 bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 TEST(DownLoadControlTest, SuccessfulRunReportsStagesAndProgressInOrder) {
@@ -51,9 +51,7 @@ TEST(DownLoadControlTest, SuccessfulRunReportsStagesAndProgressInOrder) {
   std::string dir = InstallDir(config);
   EXPECT_EQ(ReadFile(dir + "IHStarter.run"), "#!/bin/sh\necho starting\n");
   EXPECT_EQ(ReadFile(dir + "data/level1.pak").size(), 200000u);
-  struct stat st;
-  ASSERT_EQ(stat((dir + "IHStarter.run").c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IXUSR) << "the launcher must be startable";
+  EXPECT_TRUE(IsStartableProgram(dir + "IHStarter.run")) << "the launcher must be startable";
   EXPECT_FALSE(Exists(dir + "Tmpdown"));
 }
 

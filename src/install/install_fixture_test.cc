@@ -1,12 +1,10 @@
 #include "install/install_fixture_test.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <openssl/evp.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/digest.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 
@@ -87,61 +85,8 @@ void PackageService::ServePackage(const std::vector<ZipEntrySpec>& entries, Repl
   server.Route("/package.zip", reply);
 }
 
-RawFileHost::RawFileHost(std::string body) : body_(std::move(body)) {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      listen(listener_, 4) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ADD_FAILURE() << "no loopback listener";
-    return;
-  }
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
-}
-
-RawFileHost::~RawFileHost() {
-  shutdown(listener_, SHUT_RDWR);  // ends accept()
-  if (thread_.joinable()) thread_.join();
-  close(listener_);
-}
-
-std::string RawFileHost::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
-
-std::vector<std::string> RawFileHost::RequestLines() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return lines_;
-}
-
-void RawFileHost::Serve() {
-  for (;;) {
-    int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) return;
-    std::string request;
-    char chunk[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      ssize_t got = recv(connection, chunk, sizeof(chunk), 0);
-      if (got <= 0) break;
-      request.append(chunk, static_cast<std::size_t>(got));
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(request.substr(0, request.find("\r\n")));
-    }
-    std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
-                        "\r\nConnection: close\r\n\r\n" + body_;
-    send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-    close(connection);
-  }
-}
-
 InstallConfig MakeConfig(const PackageService& service) {
-  mkdir((testsupport::TempHome() + "/Desktop").c_str(), 0755);
+  std::filesystem::create_directories(testsupport::TempHome() + "/Desktop");
   InstallConfig config;
   config.info_url = service.server.Url("/package/package-info") + "?code=qx_dl_installer";
   config.op_id = "7";
@@ -172,16 +117,7 @@ void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate) {
 std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
 
 std::string Sha256Hex(const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned size = 0;
-  EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr);
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < size; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 15];
-  }
-  return hex;
+  return platform::HexDigestOf(platform::DigestKind::kSha256, data.data(), data.size());
 }
 
 }  // namespace installtest

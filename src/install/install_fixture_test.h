@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,7 +81,7 @@ class RawFileHost {
   void Serve();
 
   std::string body_;
-  int listener_ = -1;
+  std::intptr_t listener_ = -1;  // the listening socket
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
@@ -98,6 +99,10 @@ std::vector<ZipEntrySpec> GamePackage();
 void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate);
 
 std::string Narrow(const std::wstring& text);
+
+// True when `path` is a file this system would start as a program (on POSIX
+// it must carry the owner's execute bit).
+bool IsStartableProgram(const std::string& path);
 
 // Lower-case hexadecimal SHA-256 of `data`.
 std::string Sha256Hex(const std::string& data);

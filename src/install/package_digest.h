@@ -1,15 +1,14 @@
 // SHA-256 of a downloaded package, checked before anything of it is run.
 #pragma once
 
-#include <openssl/evp.h>
-
 #include <cstddef>
 #include <memory>
 #include <string>
 
 #include "net/url_downloader.h"
+#include "platform/digest.h"
 
-// A running SHA-256 (OpenSSL EVP). As the downloader's content observer it
+// A running SHA-256. As the downloader's content observer it
 // digests the package while the file is written, so checking it needs no
 // second pass over the file. One thread at a time.
 class PackageDigest : public UrlDownloader::ContentObserver {
@@ -24,6 +23,5 @@ class PackageDigest : public UrlDownloader::ContentObserver {
   bool Matches(const std::string& expected) const;
 
  private:
-  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context_;
-  bool ok_ = false;
+  platform::Digest digest_{platform::DigestKind::kSha256};
 };

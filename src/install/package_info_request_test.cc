@@ -3,6 +3,7 @@
 #include "install/download_control.h"
 #include "install/install_fixture_test.h"
 #include "platform/settings_store.h"
+#include "tests/support/settings_cleanup.h"
 
 namespace installtest {
 namespace {
@@ -81,7 +82,7 @@ TEST(RequestPackageInfoTest, StoresAttributionOnlyForSourceTypeOneWithAnAdId) {
     ASSERT_TRUE(key.ReadString(L"game_id", &text));
     EXPECT_EQ(text, L"42");
     // Each case starts from an empty store.
-    ASSERT_EQ(remove(Narrow(platform::SettingsStorePath()).c_str()), 0);
+    ASSERT_TRUE(testsupport::RemoveSettingsKey(kAdsKey));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/native_path.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/tls_test_site.h"
 
 namespace {
 
@@ -228,28 +229,23 @@ class HttpRequestTlsTest : public testing::Test {
 };
 
 TEST_F(HttpRequestTlsTest, ServerIsTrustedOnlyThroughItsCaAndForItsOwnName) {
-  const std::string dir = testsupport::MakeTempDir();
-  auto good = testsupport::MakeTestCertificates(dir);
-  TestHttpServer server(good);
-  ASSERT_TRUE(server.ok());
-  server.Route("/info", Body("secure"));
+  const testsupport::TlsTestSites& sites = testsupport::GetTlsTestSites();
+  ASSERT_TRUE(sites.ok);
   CHttpRequest request;
   std::string body;
-  EXPECT_EQ(request.Request(server.Url("/info"), body, L"", "", 5), CHttpRequest::kOtherFailure);
+  EXPECT_EQ(request.Request(sites.trusted.url + "/info", body, L"", "", 5),
+            CHttpRequest::kOtherFailure);
   EXPECT_EQ(body, "");
 
-  net::SetTrustedCaFileForTesting(good.ca_file);
-  EXPECT_EQ(request.Request(server.Url("/info"), body, L"", "", 5), CHttpRequest::kOk);
+  net::SetTrustedCaFileForTesting(sites.trusted.ca_file);
+  EXPECT_EQ(request.Request(sites.trusted.url + "/info", body, L"", "", 5), CHttpRequest::kOk);
   EXPECT_EQ(body, "secure");
 
   // Signed by the trusted CA, but for another name.
-  const std::string other_dir = testsupport::MakeTempDir();
-  auto wrong_name = testsupport::MakeTestCertificates(other_dir, "DNS:other.example");
-  TestHttpServer impostor(wrong_name);
-  impostor.Route("/info", Body("impostor"));
-  net::SetTrustedCaFileForTesting(wrong_name.ca_file);
+  net::SetTrustedCaFileForTesting(sites.wrong_name.ca_file);
   body.clear();
-  EXPECT_EQ(request.Request(impostor.Url("/info"), body, L"", "", 5), CHttpRequest::kOtherFailure);
+  EXPECT_EQ(request.Request(sites.wrong_name.url + "/info", body, L"", "", 5),
+            CHttpRequest::kOtherFailure);
   EXPECT_EQ(body, "");
 }
 

@@ -87,7 +87,7 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
 
   std::wstring folder = GetParentFolder(path_);
   if (!folder.empty() && !IsDirectory(folder)) CreateDirectoryPath(folder);
-  if (resume_offset_ == 0 && IsFile(path_)) platform::DeleteFile(path_);
+  if (resume_offset_ == 0 && IsFile(path_)) platform::RemoveFile(path_);
   if (!OpenTarget() || !ObserveExistingContent()) return Fail();
 
   headers_ = curl_slist_append(headers_, "Expect:");

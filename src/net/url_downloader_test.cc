@@ -12,6 +12,7 @@
 #include "platform/native_path.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/tls_test_site.h"
 
 namespace {
 
@@ -286,8 +287,8 @@ TEST_F(UrlDownloaderTest, ContentObserverSeesExactlyTheFileFromItsFirstByte) {
   const std::string data = PatternBody(300000);
   const struct {
     const char* name;
-    size_t on_disk;      // bytes of the file already there, offered for resume
-    bool honour_range;   // false: the server answers the range with the whole file
+    size_t on_disk;     // bytes of the file already there, offered for resume
+    bool honour_range;  // false: the server answers the range with the whole file
   } cases[] = {
       {"fresh", 0, true},
       {"resumed", 120000, true},
@@ -360,15 +361,13 @@ class UrlDownloaderTlsTest : public UrlDownloaderTest {
 };
 
 TEST_F(UrlDownloaderTlsTest, DownloadsOnlyFromAServerItCanVerify) {
-  auto certificates = testsupport::MakeTestCertificates(testsupport::MakeTempDir());
-  TestHttpServer tls_server(certificates);
-  ASSERT_TRUE(tls_server.ok());
-  tls_server.Route("/pkg.zip", Body("package"));
-  const std::wstring url = platform::FromNativePath(tls_server.Url("/pkg.zip"));
+  const testsupport::TlsTestSites& sites = testsupport::GetTlsTestSites();
+  ASSERT_TRUE(sites.ok);
+  const std::wstring url = platform::FromNativePath(sites.trusted.url + "/pkg.zip");
   EXPECT_FALSE(Fetch(url, Path("untrusted")));
   EXPECT_EQ(Read("untrusted"), "");
 
-  net::SetTrustedCaFileForTesting(certificates.ca_file);
+  net::SetTrustedCaFileForTesting(sites.trusted.ca_file);
   EXPECT_TRUE(Fetch(url, Path("trusted")));
   EXPECT_EQ(Read("trusted"), "package");
 }

@@ -71,7 +71,11 @@ class ReplacementFile {
   void Abandon();
 
  private:
+#ifdef _WIN32
+  void* handle_ = nullptr;  // the file's HANDLE while it is written
+#else
   int fd_ = -1;
+#endif
   std::string path_;
 };
 

@@ -36,14 +36,6 @@ bool ToTimespecs(const LocalFileTime& time, struct timespec times[2]) {
 
 }  // namespace
 
-unsigned SafeExtractMode(unsigned stored_mode, bool is_folder) {
-  unsigned mode = stored_mode & 0777u;
-  if (mode == 0) return is_folder ? 0755u : 0644u;
-  mode &= ~static_cast<unsigned>(S_IWOTH);
-  if (is_folder) mode |= S_IRWXU;
-  return mode;
-}
-
 bool MakeFolders(const std::string& path) {
   if (path.empty()) return false;
   if (IsFolder(path)) return true;

@@ -18,8 +18,18 @@ EntryType GetEntryType(const std::wstring& path);
 // exists already or cannot be created.
 bool MakeDirectory(const std::wstring& path);
 
+// Creates one folder for the installed program: the installing user gets
+// full control of it and of everything later made inside. On Windows the
+// folder's access list holds one entry of its own, full control for the
+// user of the process token, inherited by files and subfolders (plus what the
+// parent passes on); when that list cannot be built or used, the folder is
+// made with default security. On POSIX as MakeDirectory (the user's normal
+// permissions, never world-writable). False when it exists already or
+// cannot be created.
+bool MakeUserDirectory(const std::wstring& path);
+
 // Deletes a non-folder entry (a link itself, never its target).
-bool DeleteFile(const std::wstring& path);
+bool RemoveFile(const std::wstring& path);
 
 // Removes an empty folder.
 bool RemoveEmptyDirectory(const std::wstring& path);

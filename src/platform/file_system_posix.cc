@@ -97,7 +97,9 @@ bool MakeDirectory(const std::wstring& path) {
   return !path.empty() && mkdir(ToNativePath(path).c_str(), 0755) == 0;
 }
 
-bool DeleteFile(const std::wstring& path) {
+bool MakeUserDirectory(const std::wstring& path) { return MakeDirectory(path); }
+
+bool RemoveFile(const std::wstring& path) {
   return !path.empty() && unlink(ToNativePath(path).c_str()) == 0;
 }
 

@@ -21,12 +21,12 @@ namespace platform {
 // rename, so a reader sees the old or the new content, never a mix. False
 // when the file cannot be read or written, or when a name is empty or holds
 // a line break, "=" (key) or "]" (section).
-bool WriteProfileString(const std::wstring& file, const std::wstring& section,
-                        const std::wstring& key, const std::wstring& value);
+bool WriteIniString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                    const std::wstring& value);
 
 // Reads `key` of `section` (the first such line) into `value`. False when
 // the file, the section or the key is missing.
-bool ReadProfileString(const std::wstring& file, const std::wstring& section,
-                       const std::wstring& key, std::wstring* value);
+bool ReadIniString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                   std::wstring* value);
 
 }  // namespace platform

@@ -120,8 +120,8 @@ bool ValidName(const std::string& name, char forbidden) {
 
 }  // namespace
 
-bool WriteProfileString(const std::wstring& file, const std::wstring& section,
-                        const std::wstring& key, const std::wstring& value) {
+bool WriteIniString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                    const std::wstring& value) {
   std::string path = ToNativePath(file);
   std::string section8 = EncodeUtf8(section), key8 = EncodeUtf8(key), value8 = EncodeUtf8(value);
   if (path.empty() || !ValidName(section8, ']') || !ValidName(key8, '=') ||
@@ -159,8 +159,8 @@ bool WriteProfileString(const std::wstring& file, const std::wstring& section,
   return WriteLines(path, lines, existed);
 }
 
-bool ReadProfileString(const std::wstring& file, const std::wstring& section,
-                       const std::wstring& key, std::wstring* value) {
+bool ReadIniString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                   std::wstring* value) {
   std::vector<Line> lines;
   bool existed = false;
   if (!ReadLines(ToNativePath(file), &lines, &existed) || !existed) return false;

@@ -1,5 +1,6 @@
 // Path separators and the conversion between wide-string paths and the
-// byte strings the system calls take. On POSIX, file names are UTF-8 bytes.
+// byte strings the system calls take. On POSIX, file names are UTF-8 bytes;
+// on Windows the narrow form is UTF-8 too, turned into UTF-16 at each call.
 #pragma once
 
 #include <string>
@@ -7,12 +8,17 @@
 namespace platform {
 
 // The native separator and the alternative one that path normalisation also
-// accepts.
+// accepts, and the extension of shortcut files: shell links on Windows,
+// freedesktop desktop entries on POSIX.
+#ifdef _WIN32
+constexpr wchar_t kPathSeparator = L'\\';
+constexpr wchar_t kAltPathSeparator = L'/';
+constexpr const wchar_t* kLinkExtension = L".lnk";
+#else
 constexpr wchar_t kPathSeparator = L'/';
 constexpr wchar_t kAltPathSeparator = L'\\';
-
-// Extension of shortcut files (freedesktop desktop entries).
 constexpr const wchar_t* kLinkExtension = L".desktop";
+#endif
 
 // Wide path to the bytes handed to the system (UTF-8). Characters that UTF-8
 // cannot carry become U+FFFD's bytes.

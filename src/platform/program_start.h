@@ -1,6 +1,8 @@
-// Starting programs with posix_spawn: no shell, the working folder set in
-// the child (our own working folder never changes), and no descriptor of ours
-// inherited beyond standard input, output and error.
+// Starting programs: no command interpreter, the working folder set for the
+// child (our own working folder never changes), and nothing of ours
+// inherited beyond standard input, output and error. POSIX uses posix_spawn;
+// Windows starts through the shell (ShellExecuteExW) with the arguments
+// joined into one parameter text by the command-line quoting rules.
 #pragma once
 
 #include <cstdint>

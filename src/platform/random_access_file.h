@@ -30,7 +30,11 @@ class RandomAccessFile {
   bool Close();
 
  private:
+#ifdef _WIN32
+  void* handle_ = nullptr;  // HANDLE, null when closed
+#else
   int fd_ = -1;
+#endif
   uint64_t size_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// The per-user settings store, standing in for the registry's current-user
+// The per-user settings store. On Windows it is the registry's current-user
+// hive (HKEY_CURRENT_USER, string values). On POSIX it stands in for that
 // hive: $XDG_CONFIG_HOME/game-installer/registry.json, one JSON object that
 // maps each key path (as first written, "\" separated, without the hive) to
 // an object of value name -> string.
@@ -21,7 +22,8 @@
 
 namespace platform {
 
-// Path of the store file (for tests and diagnostics).
+// Path of the store file (for tests and diagnostics); "HKEY_CURRENT_USER" on
+// Windows.
 std::wstring SettingsStorePath();
 
 class SettingsKey {

@@ -1,7 +1,11 @@
 // One installer per game configuration, and a way for a second start to bring
 // the running installer's window forward.
 //
-// Two independent pieces, keyed by two different names:
+// On Windows these are the system's own: a named mutex (CreateMutexW, the
+// name used as given, local to the logon session), and the window found by
+// its title (FindWindowW) and brought forward.
+//
+// On POSIX, two independent pieces, keyed by two different names:
 //  - InstanceLock: an advisory lock named after the configuration (the
 //    installer's "mutex name"). The first process to take it holds it for its
 //    whole life; a second process learns that one already runs.
@@ -21,6 +25,7 @@
 
 namespace platform {
 
+#ifndef _WIN32
 // The per-user folder that holds the lock and socket files, without a trailing
 // separator: $XDG_RUNTIME_DIR when it names an existing folder by an absolute
 // path short enough for socket addresses, else /tmp/game-installer-<uid>,
@@ -33,11 +38,13 @@ std::string InstanceRuntimeFolder();
 // prefix + 32 lower-case hex digits of a SHA-256 over the name + suffix.
 std::string HashedInstanceFileName(const std::string& prefix, const std::wstring& name,
                                    const std::string& suffix);
+#endif
 
 enum class InstanceLockState {
   kAcquired,     // this process holds the lock now
   kAlreadyHeld,  // another live process holds it
   kUnavailable,  // no runtime folder, or the lock file could not be opened/locked
+                 // (Windows: the mutex could not be created)
 };
 
 // Takes the lock for `name` at construction, without blocking, and keeps it
@@ -52,12 +59,18 @@ class InstanceLock {
   InstanceLockState state() const { return state_; }
 
  private:
+#ifdef _WIN32
+  void* mutex_ = nullptr;  // HANDLE of the named mutex
+#else
   int fd_ = -1;
+#endif
   InstanceLockState state_ = InstanceLockState::kUnavailable;
 };
 
-// Serves "present the window" requests for `title` on the default GLib main
-// context (the toolkit's main loop). `on_present` runs on the thread that
+// Serves "present the window" requests for `title`. On Windows the window
+// itself answers to its title: nothing more is served, and serving() is
+// true. On POSIX: served on the default GLib main context (the toolkit's
+// main loop). `on_present` runs on the thread that
 // runs that loop, once per request. Only requests from processes of the same
 // user are honoured. If another live process already serves the same title,
 // this one does not (serving() is false), as only one window can answer to a
@@ -69,22 +82,32 @@ class WindowPresenceService {
   WindowPresenceService(const WindowPresenceService&) = delete;
   WindowPresenceService& operator=(const WindowPresenceService&) = delete;
 
+#ifdef _WIN32
+  bool serving() const { return true; }
+#else
   bool serving() const { return listen_fd_ >= 0; }
+#endif
 
+#ifndef _WIN32
   // Accepts and answers one pending request, if any; called by the main-loop
   // watch. Returns false when the listening socket failed and serving stops.
   bool HandleReadable();
+#endif
 
  private:
   std::function<void()> on_present_;
+#ifndef _WIN32
   std::string socket_path_;
   int owner_lock_fd_ = -1;
   int listen_fd_ = -1;
   unsigned int watch_id_ = 0;
+#endif
 };
 
 // Asks the process serving `title` to present its window. Blocks for at most
-// `timeout_ms` waiting for its answer. True when a server took the request;
+// `timeout_ms` waiting for its answer (POSIX; on Windows the top-level window
+// with that title, of any class, is brought to the foreground and shown
+// normally, which also restores a minimised one). True when a server took the request;
 // false when nobody serves the title (no such window) or it did not answer.
 bool PresentRunningWindow(const std::wstring& title, int timeout_ms = 2000);
 

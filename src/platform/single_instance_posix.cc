@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <glib.h>
-#include <openssl/evp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -14,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/hex_text.h"
+#include "platform/digest.h"
 #include "platform/single_instance.h"
 
 namespace platform {
@@ -110,11 +109,9 @@ std::string InstanceRuntimeFolder() {
 
 std::string HashedInstanceFileName(const std::string& prefix, const std::wstring& name,
                                    const std::string& suffix) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int digest_length = 0;
-  EVP_Digest(name.data(), name.size() * sizeof(wchar_t), digest, &digest_length, EVP_sha256(),
-             nullptr);
-  return prefix + platform::LowerHex(digest, std::min(16u, digest_length)) + suffix;
+  const std::string digest =
+      HexDigestOf(DigestKind::kSha256, name.data(), name.size() * sizeof(wchar_t));
+  return prefix + digest.substr(0, 32) + suffix;
 }
 
 InstanceLock::InstanceLock(const std::wstring& name) {

@@ -9,10 +9,6 @@
 
 #include "platform/system_info.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
 namespace platform {
 namespace {
 
@@ -57,7 +53,7 @@ uint32_t ClassifyAdapter(const std::string& folder, int arp_type) {
 
 }  // namespace
 
-std::vector<NetworkAdapter> ListNetworkAdapters(const std::string& sysfs_net_root) {
+std::vector<NetworkAdapter> ListNetworkAdaptersIn(const std::string& sysfs_net_root) {
   std::vector<NetworkAdapter> adapters;
   DIR* dir = opendir(sysfs_net_root.c_str());
   if (dir == nullptr) return adapters;
@@ -83,16 +79,10 @@ std::vector<NetworkAdapter> ListNetworkAdapters(const std::string& sysfs_net_roo
   return adapters;
 }
 
-CpuidLeaf1 ReadCpuidLeaf1() {
-  CpuidLeaf1 result;
-#if defined(__x86_64__) || defined(__i386__)
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (__get_cpuid_count(1, 0, &eax, &ebx, &ecx, &edx)) {
-    result.eax = eax;
-    result.edx = edx;
-  }
-#endif
-  return result;
+OsVersionRecord ReadOsVersion() { return OsVersionRecord{}; }
+
+std::vector<NetworkAdapter> ListNetworkAdapters() {
+  return ListNetworkAdaptersIn("/sys/class/net");
 }
 
 bool IsOperatingSystem64Bit() {

@@ -27,6 +27,18 @@ void AppendEncoded(std::string& out, uint32_t cp) {
   }
 }
 
+// Appends one code point: itself where wchar_t holds 32 bits, a surrogate
+// pair above U+FFFF where it holds 16 (UTF-16 on Windows).
+void AppendWide(std::wstring& out, uint32_t cp) {
+  if (sizeof(wchar_t) == 2 && cp > 0xFFFF) {
+    cp -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (cp >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+  } else {
+    out += static_cast<wchar_t>(cp);
+  }
+}
+
 }  // namespace
 
 std::wstring DecodeUtf8(const std::string& bytes) {
@@ -66,7 +78,7 @@ std::wstring DecodeUtf8(const std::string& bytes) {
     if (taken < length || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       out += kReplacement;
     } else {
-      out += static_cast<wchar_t>(cp);
+      AppendWide(out, cp);
     }
     i += taken;
   }
@@ -76,8 +88,17 @@ std::wstring DecodeUtf8(const std::string& bytes) {
 std::string EncodeUtf8(const std::wstring& text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t ch : text) {
-    uint32_t cp = static_cast<uint32_t>(ch);
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t cp = static_cast<uint32_t>(text[i]);
+    // With 16-bit wide characters a high surrogate followed by a low one is
+    // one code point; any other surrogate is an error.
+    if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
+      const uint32_t low = static_cast<uint32_t>(text[i + 1]) & 0xFFFF;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
     AppendEncoded(out, cp);
   }

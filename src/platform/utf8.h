@@ -1,4 +1,5 @@
-// UTF-8 codec between byte strings and wide (UTF-32) strings. Stateless.
+// UTF-8 codec between byte strings and wide strings (UTF-32 where wchar_t
+// has 32 bits, UTF-16 with surrogate pairs where it has 16). Stateless.
 #pragma once
 
 #include <string>

@@ -89,3 +89,13 @@ std::wstring DesktopFolder() {
 std::wstring ApplicationsFolder() { return XdgDataHome() + L"/applications"; }
 
 }  // namespace platform
+
+namespace platform {
+
+std::wstring ProgramFilesFolder() { return XdgDataHome(); }
+
+std::wstring ProgramsMenuFolder() { return ApplicationsFolder(); }
+
+std::wstring AutostartEntriesFolder() { return XdgConfigHome() + L"/autostart"; }
+
+}  // namespace platform

@@ -44,16 +44,21 @@ bool CreateDirectoryPath(const std::wstring& path) {
 }
 
 bool CreateAccessibleDirectory(const std::wstring& path) {
+  // Either separator ends a level, as the system takes both.
+  const wchar_t separators[] = {kPathSeparator, platform::kAltPathSeparator, L'\0'};
   std::wstring copy = path;
-  if (!copy.empty() && copy.back() == kPathSeparator) copy.pop_back();
+  if (!copy.empty() && (copy.back() == separators[0] || copy.back() == separators[1])) {
+    copy.pop_back();
+  }
   const platform::EntryType type = platform::GetEntryType(path);
   if (type != platform::EntryType::kNone) return type == platform::EntryType::kDirectory;
-  const size_t last = copy.rfind(kPathSeparator);
+  const size_t last = copy.find_last_of(separators);
   if (last == std::wstring::npos) return true;
   if (!CreateAccessibleDirectory(copy.substr(0, last))) return false;
-  // The user's normal permissions (0755 through the umask): the folder is
-  // never opened to other users, since programs start from inside it.
-  return platform::MakeDirectory(copy);
+  // Full control for the installing user, so that the game, started later
+  // without elevation, can update its own folder; never opened to other
+  // users, since programs start from inside it (and at logon).
+  return platform::MakeUserDirectory(copy);
 }
 
 bool ListFiles(const std::wstring& folder, PathList& list, const std::wstring& pattern) {
@@ -96,7 +101,7 @@ bool ListFilesRecursive(const std::wstring& root, PathList& list,
 bool DeleteFilesRecursive(const std::wstring& root) {
   PathList files;
   bool result = ListFilesRecursive(root, files, L"*", L"*.*");
-  for (const std::wstring& file : files) result = platform::DeleteFile(file);
+  for (const std::wstring& file : files) result = platform::RemoveFile(file);
   return result;
 }
 

@@ -23,8 +23,9 @@ bool CreateDirectoryPath(const std::wstring& path);
 // An existing folder gives true and an existing non-folder false, creating
 // nothing; a relative name without separators that does not exist gives true
 // and is not created. Otherwise true when the last creation succeeded.
-// Folders get the user's normal permissions (0755 through the umask), never
-// world-writable.
+// Folders get full control for the installing user (inherited by what is
+// made inside them on Windows; the user's normal permissions, 0755 through
+// the umask, on POSIX), never access for every user.
 bool CreateAccessibleDirectory(const std::wstring& path);
 
 // Clears `list`, then appends every non-folder entry of `folder` matching

@@ -39,20 +39,6 @@ TEST(CreateDirectoryPath, CreatesEveryLevelAndReportsOnlyTheDeepest) {
   EXPECT_FALSE(CreateDirectoryPath(W(base + "/file/sub")));
 }
 
-TEST(CreateAccessibleDirectory, CreatesMissingLevelsNeverWorldWritable) {
-  const std::string base = testsupport::MakeTempDir("access");
-  const mode_t old_mask = umask(0);  // even with no mask, no write for others
-  EXPECT_TRUE(CreateAccessibleDirectory(W(base + "/x/y/z/")));
-  umask(old_mask);
-  for (const char* level : {"/x", "/x/y", "/x/y/z"}) {
-    struct stat info;
-    ASSERT_EQ(0, stat((base + level).c_str(), &info)) << level;
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(0755u, info.st_mode & 07777) << level;
-  }
-  EXPECT_TRUE(CreateAccessibleDirectory(W(base + "/x/y")));  // existing folder
-}
-
 TEST(CreateAccessibleDirectory, RefusesFilesAndIgnoresBareNames) {
   const std::string base = testsupport::MakeTempDir("access");
   ASSERT_TRUE(testsupport::WriteFile(base + "/file", ""));
@@ -106,21 +92,9 @@ TEST(RemoveFolder, WithoutRecursionLeavesAFullFolder) {
   EXPECT_FALSE(IsDirectory(W(empty)));
 }
 
-TEST(RemoveFolder, DeletesLinksButNeverWhatTheyPointAt) {
-  const std::string root = MakeTree();
-  const std::string outside = testsupport::MakeTempDir("outside");
-  ASSERT_TRUE(testsupport::WriteFile(outside + "/keep", "precious"));
-  ASSERT_EQ(0, symlink(outside.c_str(), (root + "/d1/link_to_folder").c_str()));
-  ASSERT_EQ(0, symlink((outside + "/keep").c_str(), (root + "/link_to_file").c_str()));
-  RemoveFolder(W(root), true);
-  EXPECT_FALSE(IsDirectory(W(root)));
-  EXPECT_EQ("precious", testsupport::ReadFile(outside + "/keep"));
-}
-
 TEST(RemoveSubfolders, TrueWhenThereIsNoFolder) {
   const std::string root = testsupport::MakeTempDir("flat");
   EXPECT_TRUE(RemoveSubfolders(W(root)));
   EXPECT_FALSE(DeleteFilesRecursive(W(root)));  // no file: the listing's result
 }
-
 }  // namespace

@@ -1,8 +1,6 @@
 #include "util/machine_id.h"
 
-#include <openssl/evp.h>
-
-#include "platform/hex_text.h"
+#include "platform/digest.h"
 #include "util/text_format.h"
 
 std::string GetProcessorId() {
@@ -21,12 +19,7 @@ std::string ChooseAdapterText(const std::vector<platform::NetworkAdapter>& adapt
 
 std::string ComputeClientId(const std::string& processor_text, const std::string& adapter_text) {
   const std::string identity = processor_text + adapter_text;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(identity.data(), identity.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-    return std::string();
-  }
-  return platform::LowerHex(digest, length);
+  return platform::HexDigestOf(platform::DigestKind::kMd5, identity.data(), identity.size());
 }
 
 std::string GetClientId() {

@@ -45,10 +45,7 @@ uint32_t OsVersionFlagsFromRecord(const OsVersionRecord& record) {
   return 0;
 }
 
-uint32_t GetOsVersionFlags() {
-  // Not an NT-family system: no version record to decide on.
-  return OsVersionFlagsFromRecord(OsVersionRecord{});
-}
+uint32_t GetOsVersionFlags() { return OsVersionFlagsFromRecord(platform::ReadOsVersion()); }
 
 std::wstring OsNameFromFlags(uint32_t flags) {
   std::wstring names;

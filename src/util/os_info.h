@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system_info.h"
+
 // One bit per known version name, in the order OsNameFromFlags joins them.
 enum OsVersionFlag : uint32_t {
   kOsWin2000 = 1,        // "2000"
@@ -20,16 +22,7 @@ enum OsVersionFlag : uint32_t {
   kOsWin10 = 256,        // "Win10"
 };
 
-// A version record as an NT-family system reports it.
-struct OsVersionRecord {
-  bool is_nt_family = false;
-  uint32_t major = 0;
-  uint32_t minor = 0;
-  // Product type from the extended query (3 = server); meaningful only when
-  // has_product_type is true.
-  bool has_product_type = false;
-  uint32_t product_type = 0;
-};
+using OsVersionRecord = platform::OsVersionRecord;
 
 // The version flag (one bit at most) a version record stands for; 0 when the
 // version is not recognised or not of the NT family.

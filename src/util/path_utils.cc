@@ -3,7 +3,7 @@
 #include "platform/executable_path.h"
 #include "platform/file_system.h"
 #include "platform/native_path.h"
-#include "platform/xdg_folders.h"
+#include "platform/user_folders.h"
 #include "util/replace_all.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::wstring GetExecutableStem() {
 
 std::wstring GetProgramFilesFolder() {
   static std::wstring cache;
-  if (cache.empty()) cache = platform::XdgDataHome() + kSeparator;
+  if (cache.empty()) cache = platform::ProgramFilesFolder() + kSeparator;
   return cache;
 }
 

@@ -31,8 +31,9 @@ std::wstring GetParentFolder(const std::wstring& path);
 // ("setup.beta.run" -> "setup.beta"); empty when the name has no ".".
 std::wstring GetExecutableStem();
 
-// The per-user programs folder with a trailing separator: $XDG_DATA_HOME
-// (default ~/.local/share) plus "/". Computed on the first call and cached
+// The programs folder with a trailing separator: the folder for 32-bit
+// programs on Windows, $XDG_DATA_HOME (default ~/.local/share) on POSIX
+// (platform::ProgramFilesFolder). Computed on the first call and cached
 // for the life of the process; the first call must finish before another
 // thread calls it (the window calls it at start-up).
 std::wstring GetProgramFilesFolder();

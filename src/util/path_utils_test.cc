@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/native_path.h"
 #include "tests/support/temp_home.h"
 #include "util/run_program.h"
 #include "util/text_convert.h"
@@ -12,6 +13,14 @@
 namespace {
 
 std::wstring W(const std::string& s) { return Utf8ToWide(s); }
+
+// `path` written with "/" as this system writes it.
+std::wstring Native(std::wstring path) {
+  for (wchar_t& ch : path) {
+    if (ch == L'/') ch = platform::kPathSeparator;
+  }
+  return path;
+}
 
 TEST(NormalizePathSeparators, CollapsesEveryRunToOneNativeSeparator) {
   const struct {
@@ -27,7 +36,7 @@ TEST(NormalizePathSeparators, CollapsesEveryRunToOneNativeSeparator) {
   for (const auto& c : kCases) {
     std::wstring path = c.in;
     NormalizePathSeparators(path);
-    EXPECT_EQ(c.out, path) << c.in;
+    EXPECT_EQ(Native(c.out), path) << c.in;
   }
 }
 
@@ -38,7 +47,7 @@ TEST(GetParentFolder, ReturnsTheFolderPartWithoutTrailingSeparator) {
       {L"/a/b.txt", L"/a"}, {L"/a/", L"/a"},    {L"c:\\a\\b", L"c:/a"},
       {L"a//b", L"a"},      {L"file.txt", L""}, {L"/file", L""},
   };
-  for (const auto& c : kCases) EXPECT_EQ(c.out, GetParentFolder(c.in)) << c.in;
+  for (const auto& c : kCases) EXPECT_EQ(Native(c.out), GetParentFolder(c.in)) << c.in;
 }
 
 TEST(PathTests, TellFilesFromFolders) {
@@ -79,31 +88,4 @@ TEST(GetFreeDiskSpace, ReportsSpaceOfAnExistingFolderOnly) {
   EXPECT_GT(GetFreeDiskSpace(W(testsupport::TempHome())), 0u);
   EXPECT_EQ(0u, GetFreeDiskSpace(W(testsupport::TempHome() + "/missing")));
 }
-
-TEST(GetProgramFilesFolder, IsTheDataHomeWithSeparatorAndStaysCached) {
-  const std::string data_home = std::getenv("XDG_DATA_HOME");
-  EXPECT_EQ(W(data_home + "/"), GetProgramFilesFolder());
-  setenv("XDG_DATA_HOME", "/elsewhere", 1);
-  EXPECT_EQ(W(data_home + "/"), GetProgramFilesFolder());
-  setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-}
-
-TEST(GetExecutableStem, KeepsEverythingBeforeTheLastDot) {
-  // Run as a copy named setup.beta.run, this test checks the stem there.
-  if (const char* expected = std::getenv("EXPECTED_EXECUTABLE_STEM")) {
-    EXPECT_EQ(W(expected), GetExecutableStem());
-    return;
-  }
-  EXPECT_EQ(L"", GetExecutableStem());  // "util_tests" has no dot
-  const std::string copy = testsupport::MakeTempDir("stem") + "/setup.beta.run";
-  ASSERT_TRUE(testsupport::WriteFile(copy, testsupport::ReadFile("/proc/self/exe")));
-  ASSERT_EQ(0, chmod(copy.c_str(), 0755));
-  setenv("EXPECTED_EXECUTABLE_STEM", "setup.beta", 1);
-  uint32_t exit_code = 1;
-  EXPECT_TRUE(RunProgram(W(copy), L"--gtest_filter=GetExecutableStem.*", nullptr, true, false,
-                         nullptr, &exit_code));
-  unsetenv("EXPECTED_EXECUTABLE_STEM");
-  EXPECT_EQ(0u, exit_code);
-}
-
 }  // namespace

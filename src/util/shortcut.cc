@@ -1,12 +1,9 @@
 #include "util/shortcut.h"
 
-#include <vector>
-
 #include "platform/executable_path.h"
 #include "platform/file_system.h"
 #include "platform/native_path.h"
-#include "platform/program_start.h"
-#include "util/desktop_entry.h"
+#include "platform/shell_link.h"
 #include "util/text_convert.h"
 
 namespace {
@@ -44,26 +41,12 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* folder, const wchar_t*
   const std::wstring path = LinkPath(folder, link_name, program);
   if (path.empty() || program.empty()) return false;
 
-  std::vector<std::wstring> command{program};
-  if (arguments != nullptr) {
-    for (const std::wstring& argument : platform::SplitParameters(arguments)) {
-      command.push_back(argument);
-    }
-  }
+  platform::ShellLink link;
+  link.target = program;
+  if (arguments != nullptr) link.arguments = arguments;
+  if (working_folder != nullptr) link.working_folder = working_folder;
+  if (icon_file != nullptr) link.icon = icon_file;
   // A desktop entry needs a name: fall back to the shortcut's own.
-  const std::wstring name =
-      description != nullptr && description[0] != L'\0' ? description : Stem(path);
-
-  std::wstring entry = L"[Desktop Entry]\nType=Application\n";
-  entry += L"Name=" + EscapeDesktopString(name) + L"\n";
-  entry += L"Exec=" + DesktopExecValue(command) + L"\n";
-  if (working_folder != nullptr && working_folder[0] != L'\0') {
-    entry += L"Path=" + EscapeDesktopString(working_folder) + L"\n";
-  }
-  if (icon_file != nullptr && icon_file[0] != L'\0') {
-    entry += L"Icon=" + EscapeDesktopString(icon_file) + L"\n";
-  }
-  entry += L"Terminal=false\n";
-  // Desktops run only entries marked executable.
-  return platform::WriteFileWithMode(path, WideToUtf8(entry), 0755);
+  link.description = description != nullptr && description[0] != L'\0' ? description : Stem(path);
+  return platform::WriteShellLink(path, link);
 }

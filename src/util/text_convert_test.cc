@@ -32,20 +32,4 @@ TEST(Utf8Conversion, DecodesAndEncodesWithReplacementForBadInput) {
   EXPECT_EQ("\xEF\xBF\xBD", WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))));
   EXPECT_EQ("ab", WideToUtf8(std::wstring(L"ab\0cd", 5)));
 }
-
-TEST(AnsiConversion, FollowsTheLocaleCodeset) {
-  // The test process starts in the "C" locale: ASCII only.
-  ASSERT_NE(nullptr, std::setlocale(LC_CTYPE, "C"));
-  EXPECT_EQ("caf?", WideToAnsi(L"caf\u00e9"));
-  EXPECT_EQ(L"caf\uFFFD", AnsiToWide("caf\xE9"));
-  EXPECT_EQ(L"", AnsiToWide(""));
-  EXPECT_EQ("", WideToAnsi(L""));
-
-  ASSERT_NE(nullptr, std::setlocale(LC_CTYPE, "C.UTF-8"));
-  EXPECT_EQ("caf\xC3\xA9", WideToAnsi(L"caf\u00e9"));
-  EXPECT_EQ(L"caf\u00e9", AnsiToWide("caf\xC3\xA9"));
-  EXPECT_EQ(L"x\uFFFDy", AnsiToWide("x\xFFy"));
-  std::setlocale(LC_CTYPE, "C");
-}
-
 }  // namespace

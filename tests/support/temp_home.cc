@@ -1,8 +1,5 @@
 #include "tests/support/temp_home.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -10,38 +7,10 @@
 #include <sstream>
 
 namespace testsupport {
-namespace {
 
 std::string& HomeStorage() {
   static std::string home;
   return home;
-}
-
-}  // namespace
-
-void SetUpTempHome() {
-  char pattern[] = "/tmp/gwi-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  std::string home = made;
-  HomeStorage() = home;
-  const std::string runtime = home + "/.runtime";
-  mkdir(runtime.c_str(), 0700);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  unsetenv("XDG_DESKTOP_DIR");
-}
-
-void RemoveTempHome() {
-  if (HomeStorage().empty() || getenv("GWI_KEEP_TEST_HOME") != nullptr) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(HomeStorage(), ignored);
 }
 
 const std::string& TempHome() { return HomeStorage(); }

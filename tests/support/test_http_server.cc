@@ -1,14 +1,14 @@
 #include "tests/support/test_http_server.h"
 
-#include <fcntl.h>
-#include <strings.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/random_access_file.h"
 
 namespace testsupport {
 namespace {
@@ -42,12 +42,8 @@ class BodySource {
     std::string path;
   };
   explicit BodySource(const FromFile& file) {
-    fd_ = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    off_t end = fd_ >= 0 ? lseek(fd_, 0, SEEK_END) : -1;
-    size_ = end > 0 ? static_cast<size_t>(end) : 0;
-  }
-  ~BodySource() {
-    if (fd_ >= 0) close(fd_);
+    from_file_ = file_.Open(file.path);
+    size_ = from_file_ ? static_cast<size_t>(file_.size()) : 0;
   }
   BodySource(const BodySource&) = delete;
   BodySource& operator=(const BodySource&) = delete;
@@ -57,21 +53,29 @@ class BodySource {
   // Up to `n` bytes from `offset` into `buffer`; how many were read.
   size_t Read(size_t offset, size_t n, std::string& buffer) {
     n = std::min(n, size_ - std::min(offset, size_));
-    if (fd_ < 0) {
+    if (!from_file_) {
       buffer.assign(body_, offset, n);
       return n;
     }
     buffer.resize(n);
-    ssize_t got = pread(fd_, &buffer[0], n, static_cast<off_t>(offset));
+    const int64_t got = file_.ReadAt(offset, &buffer[0], n);
     buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return buffer.size();
   }
 
  private:
   std::string body_;
-  int fd_ = -1;
+  platform::RandomAccessFile file_;
+  bool from_file_ = false;
   size_t size_ = 0;
 };
+
+bool SameHeaderName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 bool PathMatches(const std::string& target, const std::string& path) {
   return target.compare(0, target.find('?'), path) == 0;
@@ -81,15 +85,14 @@ bool PathMatches(const std::string& target, const std::string& path) {
 
 std::string LoggedRequest::Header(const std::string& name) const {
   for (const auto& header : headers) {
-    if (strcasecmp(header.first.c_str(), name.c_str()) == 0) return header.second;
+    if (SameHeaderName(header.first, name)) return header.second;
   }
   return std::string();
 }
 
 bool LoggedRequest::HasHeader(const std::string& name) const {
-  return std::any_of(headers.begin(), headers.end(), [&](const auto& header) {
-    return strcasecmp(header.first.c_str(), name.c_str()) == 0;
-  });
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& header) { return SameHeaderName(header.first, name); });
 }
 
 Reply RedirectReply(const std::string& location, int status) {
@@ -124,6 +127,7 @@ TestHttpServer::TestHttpServer(int port) {
   Start(port);
 }
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 TestHttpServer::TestHttpServer(const TestCertificates& tls, int port) : tls_(true) {
   server_ = std::make_unique<httplib::SSLServer>(tls.cert_file.c_str(), tls.key_file.c_str());
   if (!server_->is_valid()) {
@@ -132,6 +136,7 @@ TestHttpServer::TestHttpServer(const TestCertificates& tls, int port) : tls_(tru
   }
   Start(port);
 }
+#endif
 
 TestHttpServer::~TestHttpServer() { Stop(); }
 

@@ -88,8 +88,11 @@ class TestHttpServer {
  public:
   // Plain HTTP on 127.0.0.1:`port`; 0 picks a free port.
   explicit TestHttpServer(int port = 0);
-  // HTTPS with the given certificate and key.
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+  // HTTPS with the given certificate and key (where the library has TLS:
+  // the Windows tests reach a native TLS server of the Linux build instead).
   TestHttpServer(const TestCertificates& tls, int port = 0);
+#endif
   ~TestHttpServer();  // Stop()
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;

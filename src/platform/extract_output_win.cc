@@ -1,0 +1,130 @@
+#include <windows.h>
+
+#include "platform/extract_output.h"
+#include "platform/windows_text.h"
+
+// Windows keeps no Unix modes: a file's mode is not applied (every extracted
+// file can be run, read and replaced by its owner), only its times are.
+
+namespace platform {
+namespace {
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The entry's local calendar time as the file system's UTC time; false for
+// a time the system cannot represent (the times then stay as they are).
+bool ToFileTime(const LocalFileTime& time, FILETIME* out) {
+  SYSTEMTIME local = {};
+  local.wYear = static_cast<WORD>(time.year);
+  local.wMonth = static_cast<WORD>(time.month);
+  local.wDay = static_cast<WORD>(time.day);
+  local.wHour = static_cast<WORD>(time.hour);
+  local.wMinute = static_cast<WORD>(time.minute);
+  local.wSecond = static_cast<WORD>(time.second);
+  SYSTEMTIME utc;
+  return TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) && SystemTimeToFileTime(&utc, out);
+}
+
+bool SetTimes(HANDLE handle, const LocalFileTime& time) {
+  FILETIME stamp;
+  if (!ToFileTime(time, &stamp)) return true;
+  return SetFileTime(handle, nullptr, &stamp, &stamp) != 0;
+}
+
+}  // namespace
+
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  const std::wstring wide = WidePath(path);
+  if (IsFolder(wide)) return true;
+  // Walk the levels from the top; existing ones (and the drive) are passed
+  // over.
+  for (std::size_t pos = wide.find_first_of(L"/\\", 1);;
+       pos = wide.find_first_of(L"/\\", pos + 1)) {
+    const std::wstring level = wide.substr(0, pos);
+    if (!level.empty() && !IsFolder(level) && !CreateDirectoryW(level.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      // "C:" and similar roots cannot be created and need not be.
+      if (level.size() > 2 || level.back() != L':') return false;
+    }
+    if (pos == std::wstring::npos) break;
+  }
+  return IsFolder(wide);
+}
+
+bool SetFolderAttributes(const std::string& path, unsigned /*mode*/, const LocalFileTime& time) {
+  // Opening a folder needs backup semantics; a link is not followed.
+  ScopedHandle folder(
+      CreateFileW(WidePath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return folder.valid() && SetTimes(folder.get(), time);
+}
+
+bool MakeOwnerExecutable(const std::string& path) {
+  // Every file can be run on Windows; the file must exist and not be a folder.
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::Create(const std::string& path) {
+  Abandon();
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A link to a folder carries the folder attribute too: it is removed as a
+    // link, never followed.
+    const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) return false;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+    const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                             ? RemoveDirectoryW(wide.c_str()) != 0
+                             : DeleteFileW(wide.c_str()) != 0;
+    if (!removed) return false;
+  }
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  handle_ = file;
+  path_ = path;
+  return true;
+}
+
+bool ReplacementFile::Write(const char* data, std::size_t size) {
+  if (handle_ == nullptr) return false;
+  while (size > 0) {
+    const DWORD piece = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handle_, data, piece, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool ReplacementFile::Finish(unsigned /*mode*/, const LocalFileTime& time) {
+  if (handle_ == nullptr) return false;
+  bool ok = SetTimes(handle_, time);
+  ok = CloseHandle(handle_) != 0 && ok;
+  handle_ = nullptr;
+  if (!ok) DeleteFileW(WidePath(path_).c_str());
+  path_.clear();
+  return ok;
+}
+
+void ReplacementFile::Abandon() {
+  if (handle_ == nullptr) return;
+  CloseHandle(handle_);
+  handle_ = nullptr;
+  DeleteFileW(WidePath(path_).c_str());
+  path_.clear();
+}
+
+}  // namespace platform

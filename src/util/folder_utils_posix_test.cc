@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tests/support/temp_home.h"
+#include "util/folder_utils.h"
+#include "util/path_utils.h"
+#include "util/text_convert.h"
+
+namespace {
+
+std::wstring W(const std::string& s) { return Utf8ToWide(s); }
+
+// root/{a.txt, noext, .hidden, d1/{f1, d11/{f11}}, d2/{f2}}
+std::string MakeTree() {
+  const std::string root = testsupport::MakeTempDir("tree");
+  for (const char* file : {"a.txt", "noext", ".hidden", "d1/f1", "d1/d11/f11", "d2/f2"}) {
+    EXPECT_TRUE(testsupport::WriteFile(root + "/" + file, file));
+  }
+  return root;
+}
+
+PathList Sorted(PathList list) {
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+TEST(CreateAccessibleDirectory, CreatesMissingLevelsNeverWorldWritable) {
+  const std::string base = testsupport::MakeTempDir("access");
+  const mode_t old_mask = umask(0);  // even with no mask, no write for others
+  EXPECT_TRUE(CreateAccessibleDirectory(W(base + "/x/y/z/")));
+  umask(old_mask);
+  for (const char* level : {"/x", "/x/y", "/x/y/z"}) {
+    struct stat info;
+    ASSERT_EQ(0, stat((base + level).c_str(), &info)) << level;
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(0755u, info.st_mode & 07777) << level;
+  }
+  EXPECT_TRUE(CreateAccessibleDirectory(W(base + "/x/y")));  // existing folder
+}
+
+TEST(RemoveFolder, DeletesLinksButNeverWhatTheyPointAt) {
+  const std::string root = MakeTree();
+  const std::string outside = testsupport::MakeTempDir("outside");
+  ASSERT_TRUE(testsupport::WriteFile(outside + "/keep", "precious"));
+  ASSERT_EQ(0, symlink(outside.c_str(), (root + "/d1/link_to_folder").c_str()));
+  ASSERT_EQ(0, symlink((outside + "/keep").c_str(), (root + "/link_to_file").c_str()));
+  RemoveFolder(W(root), true);
+  EXPECT_FALSE(IsDirectory(W(root)));
+  EXPECT_EQ("precious", testsupport::ReadFile(outside + "/keep"));
+}
+
+}  // namespace
