@@ -1,0 +1,41 @@
+// A canvas that paints into pixels in memory: the offscreen mode (pixel
+// tests, screenshots) and text measuring outside painting.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/canvas.h"
+
+namespace toolkit {
+
+// Pixels row by row from the top-left, each 0xAARRGGBB with the colour
+// premultiplied by its alpha (the layout of a 32-bit ARGB image on this
+// machine). Empty: width and height 0.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool empty() const { return pixels.empty(); }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class BitmapCanvas : public Canvas {
+ public:
+  // A copy of the pixels painted so far (device pixels).
+  virtual PixelImage Pixels() const = 0;
+};
+
+// A canvas over a transparent bitmap of `width` × `height` logical pixels at
+// `scale` device pixels each (the bitmap is rounded to whole pixels). Null
+// when the sizes are not positive or the bitmap cannot be made.
+std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, double scale = 1.0);
+
+// Writes `image` as a PNG file at `path` (a native path). False when the
+// image is empty or the file cannot be written.
+bool WritePng(const PixelImage& image, const std::string& path);
+
+}  // namespace toolkit
