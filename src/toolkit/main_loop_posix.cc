@@ -1,10 +1,9 @@
-#include "toolkit/main_loop.h"
-
 #include <glib.h>
 
 #include <deque>
 #include <mutex>
 
+#include "toolkit/main_loop.h"
 #include "toolkit/paint_manager.h"
 
 namespace toolkit {

@@ -1,5 +1,3 @@
-#include "toolkit/window_wnd.h"
-
 #include <gtk/gtk.h>
 
 #include <map>
@@ -9,6 +7,7 @@
 #include "toolkit/display.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/main_loop.h"
+#include "toolkit/window_wnd.h"
 
 namespace toolkit {
 
