@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/utf8.h"
-#include "toolkit/bitmap_canvas.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/window_impl_base.h"
 
@@ -22,10 +22,10 @@ class SkinWindow : public toolkit::WindowImplBase {
 };
 
 double MsPerPaint(toolkit::CPaintManagerUI& pm, double scale, int rounds) {
-  auto canvas = toolkit::CreateBitmapCanvas(pm.GetClientWidth(), pm.GetClientHeight(), scale);
-  if (!canvas) return 0;
+  auto bitmap = toolkit::CreateBitmap(pm.GetClientWidth(), pm.GetClientHeight(), scale);
+  if (!bitmap) return 0;
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) pm.Paint(*canvas);
+  for (int i = 0; i < rounds; ++i) pm.Paint(bitmap->canvas());
   std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   return spent.count() / rounds;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "toolkit/bitmap.h"
+
 namespace toolkit {
 namespace {
 
@@ -161,48 +163,46 @@ void CairoCanvas::DrawPicture(const Picture& picture, const UiRect& source, cons
   cairo_restore(cr_);
 }
 
-PixelImage CairoCanvas::Pixels() const {
-  PixelImage image;
-  cairo_surface_t* target = cairo_get_target(cr_);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
-    return image;
-  }
-  cairo_surface_flush(target);
-  image.width = cairo_image_surface_get_width(target);
-  image.height = cairo_image_surface_get_height(target);
-  const int stride = cairo_image_surface_get_stride(target);
-  const unsigned char* data = cairo_image_surface_get_data(target);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    std::copy_n(row, image.width, image.pixels.begin() + static_cast<std::size_t>(y) * image.width);
-  }
-  return image;
-}
-
 namespace {
 
-// A CairoCanvas that owns its image surface and context.
-class OwnedBitmapCanvas : public CairoCanvas {
+// An ARGB32 image surface and a context on it.
+class CairoBitmap : public Bitmap {
  public:
-  OwnedBitmapCanvas(cairo_surface_t* surface, cairo_t* cr)
-      : CairoCanvas(cr), surface_(surface), owned_cr_(cr) {}
-  ~OwnedBitmapCanvas() override {
-    cairo_destroy(owned_cr_);
+  explicit CairoBitmap(cairo_surface_t* surface)
+      : surface_(surface), cr_(cairo_create(surface)), canvas_(cr_) {}
+  ~CairoBitmap() override {
+    cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
-  OwnedBitmapCanvas(const OwnedBitmapCanvas&) = delete;
-  OwnedBitmapCanvas& operator=(const OwnedBitmapCanvas&) = delete;
+  CairoBitmap(const CairoBitmap&) = delete;
+  CairoBitmap& operator=(const CairoBitmap&) = delete;
+
+  Canvas& canvas() override { return canvas_; }
+
+  PixelImage Pixels() const override {
+    cairo_surface_flush(surface_);
+    PixelImage image;
+    image.width = cairo_image_surface_get_width(surface_);
+    image.height = cairo_image_surface_get_height(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      image.pixels.insert(image.pixels.end(), row, row + image.width);
+    }
+    return image;
+  }
 
  private:
   cairo_surface_t* surface_;
-  cairo_t* owned_cr_;
+  cairo_t* cr_;
+  CairoCanvas canvas_;
 };
 
 }  // namespace
 
-std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, double scale) {
+std::unique_ptr<Bitmap> CreateBitmap(int width, int height, double scale) {
   if (width <= 0 || height <= 0 || scale <= 0) return nullptr;
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * scale + 0.5),
@@ -213,7 +213,7 @@ std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, double s
   }
   // Texts and pictures then render at full device resolution.
   cairo_surface_set_device_scale(surface, scale, scale);
-  return std::make_unique<OwnedBitmapCanvas>(surface, cairo_create(surface));
+  return std::make_unique<CairoBitmap>(surface);
 }
 
 bool WritePng(const PixelImage& image, const std::string& path) {

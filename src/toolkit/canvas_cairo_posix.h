@@ -10,7 +10,6 @@
 #include <mutex>
 #include <tuple>
 
-#include "toolkit/bitmap_canvas.h"
 #include "toolkit/canvas.h"
 #include "toolkit/picture.h"
 
@@ -59,7 +58,7 @@ void PaintPicturePart(cairo_t* cr, cairo_surface_t* image, const UiRect& source,
 
 // A canvas over a cairo context that the caller owns and keeps alive; the
 // context's transformation (a translation, a device scale) is the caller's.
-class CairoCanvas : public BitmapCanvas {
+class CairoCanvas : public Canvas {
  public:
   explicit CairoCanvas(cairo_t* cr) : cr_(cr) {}
 
@@ -76,11 +75,6 @@ class CairoCanvas : public BitmapCanvas {
                     unsigned argb, TextAlign align) override;
   int MeasureTextWidth(const std::wstring& text, const FontSpec& font) override;
   int CountUnknownGlyphs(const std::wstring& text, const FontSpec& font) override;
-  // The pixels of the context's target when it is an image surface; empty
-  // otherwise.
-  PixelImage Pixels() const override;
-
-  cairo_t* context() const { return cr_; }
 
  private:
   cairo_t* cr_;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/temp_home.h"
-#include "toolkit/bitmap_canvas.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/picture.h"
 #include "toolkit/skin_test_fixture.h"
@@ -100,46 +100,49 @@ class CanvasTest : public ::testing::Test {
 };
 
 TEST_F(CanvasTest, ClipsNarrowAndRestoreReturnsToTheClipAtSave) {
-  auto canvas = CreateBitmapCanvas(40, 20);
-  canvas->Save();
-  canvas->ClipRect(UiRect{10, 0, 30, 20});
-  canvas->Save();
-  canvas->ClipRect(UiRect{0, 5, 20, 15});
-  canvas->FillRect(UiRect{0, 0, 40, 20}, kRed);
-  PixelImage inner = canvas->Pixels();
+  auto bitmap = CreateBitmap(40, 20);
+  Canvas& canvas = bitmap->canvas();
+  canvas.Save();
+  canvas.ClipRect(UiRect{10, 0, 30, 20});
+  canvas.Save();
+  canvas.ClipRect(UiRect{0, 5, 20, 15});
+  canvas.FillRect(UiRect{0, 0, 40, 20}, kRed);
+  PixelImage inner = bitmap->Pixels();
   EXPECT_EQ(10 * 10, CountColor(inner, UiRect{10, 5, 20, 15}, kRed, 0));
   EXPECT_EQ(10 * 10, CountColor(inner, UiRect{0, 0, 40, 20}, kRed, 0));
-  canvas->Restore();
-  canvas->FillRect(UiRect{0, 0, 40, 20}, kBlue);
-  EXPECT_EQ(20 * 20, CountColor(canvas->Pixels(), UiRect{0, 0, 40, 20}, kBlue, 0));
-  canvas->Restore();
-  canvas->FillRect(UiRect{0, 0, 40, 20}, kGreen);
-  EXPECT_EQ(40 * 20, CountColor(canvas->Pixels(), UiRect{0, 0, 40, 20}, kGreen, 0));
+  canvas.Restore();
+  canvas.FillRect(UiRect{0, 0, 40, 20}, kBlue);
+  EXPECT_EQ(20 * 20, CountColor(bitmap->Pixels(), UiRect{0, 0, 40, 20}, kBlue, 0));
+  canvas.Restore();
+  canvas.FillRect(UiRect{0, 0, 40, 20}, kGreen);
+  EXPECT_EQ(40 * 20, CountColor(bitmap->Pixels(), UiRect{0, 0, 40, 20}, kGreen, 0));
 }
 
 TEST_F(CanvasTest, RoundClipCutsTheCornersOnly) {
-  auto canvas = CreateBitmapCanvas(20, 20);
-  canvas->ClipRoundRect(UiRect{0, 0, 20, 20}, 6, 6);
-  canvas->FillRect(UiRect{0, 0, 20, 20}, kRed);
-  PixelImage round = canvas->Pixels();
+  auto bitmap = CreateBitmap(20, 20);
+  Canvas& canvas = bitmap->canvas();
+  canvas.ClipRoundRect(UiRect{0, 0, 20, 20}, 6, 6);
+  canvas.FillRect(UiRect{0, 0, 20, 20}, kRed);
+  PixelImage round = bitmap->Pixels();
   for (auto [x, y] : {std::pair{0, 0}, {19, 0}, {0, 19}, {19, 19}}) {
     EXPECT_EQ(kNone, round.At(x, y)) << x << "," << y;
   }
   for (auto [x, y] : {std::pair{10, 0}, {0, 10}, {19, 10}, {10, 19}, {10, 10}}) {
     EXPECT_EQ(kRed, round.At(x, y)) << x << "," << y;
   }
-  auto square = CreateBitmapCanvas(20, 20);
-  square->ClipRoundRect(UiRect{0, 0, 20, 20}, 0, 6);  // a zero radius: square corners
-  square->FillRect(UiRect{0, 0, 20, 20}, kRed);
+  auto square = CreateBitmap(20, 20);
+  square->canvas().ClipRoundRect(UiRect{0, 0, 20, 20}, 0, 6);  // a zero radius: square corners
+  square->canvas().FillRect(UiRect{0, 0, 20, 20}, kRed);
   EXPECT_EQ(kRed, square->Pixels().At(0, 0));
 }
 
 TEST_F(CanvasTest, TranslucentColoursBlendAndPixelsArePremultiplied) {
-  auto canvas = CreateBitmapCanvas(20, 10);
-  canvas->FillRect(UiRect{0, 0, 10, 10}, 0x80FF0000);
-  canvas->FillRect(UiRect{10, 0, 20, 10}, kWhite);
-  canvas->FillRect(UiRect{10, 0, 20, 10}, 0x80000000);
-  PixelImage pixels = canvas->Pixels();
+  auto bitmap = CreateBitmap(20, 10);
+  Canvas& canvas = bitmap->canvas();
+  canvas.FillRect(UiRect{0, 0, 10, 10}, 0x80FF0000);
+  canvas.FillRect(UiRect{10, 0, 20, 10}, kWhite);
+  canvas.FillRect(UiRect{10, 0, 20, 10}, 0x80000000);
+  PixelImage pixels = bitmap->Pixels();
   EXPECT_TRUE(Near(pixels.At(5, 5), 0x80800000, 1)) << std::hex << pixels.At(5, 5);
   EXPECT_TRUE(Near(pixels.At(15, 5), 0xFF7F7F7F, 1)) << std::hex << pixels.At(15, 5);
 }
@@ -147,9 +150,10 @@ TEST_F(CanvasTest, TranslucentColoursBlendAndPixelsArePremultiplied) {
 TEST_F(CanvasTest, GradientsRunFromTheFirstColourToTheSecond) {
   for (bool horizontal : {true, false}) {
     SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
-    auto canvas = CreateBitmapCanvas(40, 40);
-    canvas->FillGradient(UiRect{0, 0, 40, 40}, kRed, kBlue, horizontal);
-    PixelImage pixels = canvas->Pixels();
+    auto bitmap = CreateBitmap(40, 40);
+    Canvas& canvas = bitmap->canvas();
+    canvas.FillGradient(UiRect{0, 0, 40, 40}, kRed, kBlue, horizontal);
+    PixelImage pixels = bitmap->Pixels();
     auto at = [&](int along) { return horizontal ? pixels.At(along, 20) : pixels.At(20, along); };
     EXPECT_TRUE(Near(at(0), kRed, 8)) << std::hex << at(0);
     EXPECT_TRUE(Near(at(39), kBlue, 8)) << std::hex << at(39);
@@ -160,15 +164,16 @@ TEST_F(CanvasTest, GradientsRunFromTheFirstColourToTheSecond) {
 }
 
 TEST_F(CanvasTest, OutlinesAndFramesLieInsideTheirRectangle) {
-  auto canvas = CreateBitmapCanvas(30, 20);
-  canvas->StrokeRoundRect(UiRect{5, 5, 25, 15}, 2, 0, 0, kBlue);
-  PixelImage square = canvas->Pixels();
+  auto bitmap = CreateBitmap(30, 20);
+  Canvas& canvas = bitmap->canvas();
+  canvas.StrokeRoundRect(UiRect{5, 5, 25, 15}, 2, 0, 0, kBlue);
+  PixelImage square = bitmap->Pixels();
   EXPECT_EQ(20 * 10 - 16 * 6, CountColor(square, UiRect{0, 0, 30, 20}, kBlue, 0));
   EXPECT_EQ(20 * 10 - 16 * 6, CountColor(square, UiRect{5, 5, 25, 15}, kBlue, 0));
   EXPECT_EQ(kNone, square.At(7, 7));
 
-  auto rounded = CreateBitmapCanvas(30, 20);
-  rounded->StrokeRoundRect(UiRect{5, 5, 25, 15}, 1, 4, 4, kBlue);
+  auto rounded = CreateBitmap(30, 20);
+  rounded->canvas().StrokeRoundRect(UiRect{5, 5, 25, 15}, 1, 4, 4, kBlue);
   PixelImage round = rounded->Pixels();
   EXPECT_TRUE(Near(round.At(15, 5), kBlue, 4)) << std::hex << round.At(15, 5);
   EXPECT_TRUE(Near(round.At(5, 10), kBlue, 4)) << std::hex << round.At(5, 10);
@@ -177,8 +182,8 @@ TEST_F(CanvasTest, OutlinesAndFramesLieInsideTheirRectangle) {
 
   // Bands of different widths; a translucent colour shows each pixel is
   // painted once, corners included.
-  auto framed = CreateBitmapCanvas(30, 20);
-  framed->FillFrame(UiRect{0, 0, 30, 20}, UiRect{1, 2, 3, 4}, 0x80000080);
+  auto framed = CreateBitmap(30, 20);
+  framed->canvas().FillFrame(UiRect{0, 0, 30, 20}, UiRect{1, 2, 3, 4}, 0x80000080);
   PixelImage frame = framed->Pixels();
   const unsigned band = frame.At(0, 0);
   EXPECT_TRUE(Near(band, 0x80000040, 1)) << std::hex << band;
@@ -186,20 +191,21 @@ TEST_F(CanvasTest, OutlinesAndFramesLieInsideTheirRectangle) {
   EXPECT_EQ(26 * 14, CountColor(frame, UiRect{1, 2, 27, 16}, kNone, 0));
 }
 
-TEST_F(CanvasTest, PictureOfPartsScaleWithoutBleedingOrFading) {
+TEST_F(CanvasTest, PicturePartsScaleWithoutBleedingOrFading) {
   const Picture& pair = Load(L"img/pair.png");
   ASSERT_EQ(20, pair.width());
   ASSERT_EQ(10, pair.height());
-  auto canvas = CreateBitmapCanvas(60, 30);
+  auto bitmap = CreateBitmap(60, 30);
+  Canvas& canvas = bitmap->canvas();
   // The green half, three times its size: green to every edge.
-  canvas->DrawPicture(pair, UiRect{10, 0, 20, 10}, UiRect{0, 0, 30, 30});
+  canvas.DrawPicture(pair, UiRect{10, 0, 20, 10}, UiRect{0, 0, 30, 30});
   // A part reaching beyond the picture is cut to it, then fills the target.
-  canvas->DrawPicture(pair, UiRect{15, 5, 40, 30}, UiRect{30, 0, 40, 10});
+  canvas.DrawPicture(pair, UiRect{15, 5, 40, 30}, UiRect{30, 0, 40, 10});
   // A part outside the picture draws nothing.
-  canvas->DrawPicture(pair, UiRect{20, 0, 30, 10}, UiRect{40, 0, 50, 10});
+  canvas.DrawPicture(pair, UiRect{20, 0, 30, 10}, UiRect{40, 0, 50, 10});
   // The whole picture, stretched: each half keeps its side.
-  canvas->DrawPicture(pair, UiRect{0, 0, 20, 10}, UiRect{30, 10, 60, 30});
-  PixelImage pixels = canvas->Pixels();
+  canvas.DrawPicture(pair, UiRect{0, 0, 20, 10}, UiRect{30, 10, 60, 30});
+  PixelImage pixels = bitmap->Pixels();
   EXPECT_EQ(30 * 30, CountColor(pixels, UiRect{0, 0, 30, 30}, kGreen, 0));
   EXPECT_EQ(10 * 10, CountColor(pixels, UiRect{30, 0, 40, 10}, kGreen, 0));
   EXPECT_EQ(20 * 10, CountColor(pixels, UiRect{40, 0, 60, 10}, kNone, 0));
@@ -209,9 +215,10 @@ TEST_F(CanvasTest, PictureOfPartsScaleWithoutBleedingOrFading) {
 
 TEST_F(CanvasTest, NineSliceKeepsCornersAndStretchesEdgesAndMiddle) {
   const Picture& grid = Load(L"img/grid.png");
-  auto canvas = CreateBitmapCanvas(30, 20);
-  canvas->DrawNineSlice(grid, UiRect{2, 2, 2, 2}, UiRect{5, 3, 25, 17});
-  PixelImage pixels = canvas->Pixels();
+  auto bitmap = CreateBitmap(30, 20);
+  Canvas& canvas = bitmap->canvas();
+  canvas.DrawNineSlice(grid, UiRect{2, 2, 2, 2}, UiRect{5, 3, 25, 17});
+  PixelImage pixels = bitmap->Pixels();
   const int xs[4] = {5, 7, 23, 25};  // the corners stay 2 pixels wide and high
   const int ys[4] = {3, 5, 15, 17};
   for (int row = 0; row < 3; ++row) {
@@ -232,9 +239,10 @@ TEST_F(CanvasTest, TextIsAlignedAndCentredInItsRectangle) {
   };
   for (const Case& c : {Case{TextAlign::kLeft, 0, -1}, Case{TextAlign::kCenter, -1, -1},
                         Case{TextAlign::kRight, -1, 100}}) {
-    auto canvas = CreateBitmapCanvas(100, 30);
-    canvas->DrawTextLine(L"HH", UiRect{0, 0, 100, 30}, kFont, kBlue, c.align);
-    PixelImage pixels = canvas->Pixels();
+    auto bitmap = CreateBitmap(100, 30);
+    Canvas& canvas = bitmap->canvas();
+    canvas.DrawTextLine(L"HH", UiRect{0, 0, 100, 30}, kFont, kBlue, c.align);
+    PixelImage pixels = bitmap->Pixels();
     UiRect ink = InkBounds(pixels, UiRect{0, 0, 100, 30});
     ASSERT_FALSE(ink.empty());
     if (c.expected_left >= 0) {
@@ -252,10 +260,11 @@ TEST_F(CanvasTest, TextIsAlignedAndCentredInItsRectangle) {
 }
 
 TEST_F(CanvasTest, TextThatDoesNotFitEndsInAnEllipsis) {
-  auto canvas = CreateBitmapCanvas(120, 30);
+  auto bitmap = CreateBitmap(120, 30);
+  Canvas& canvas = bitmap->canvas();
   const UiRect box{10, 0, 90, 30};
-  canvas->DrawTextLine(std::wstring(40, L'W'), box, kFont, kBlue, TextAlign::kLeft);
-  PixelImage pixels = canvas->Pixels();
+  canvas.DrawTextLine(std::wstring(40, L'W'), box, kFont, kBlue, TextAlign::kLeft);
+  PixelImage pixels = bitmap->Pixels();
   UiRect ink = InkBounds(pixels, UiRect{0, 0, 120, 30});
   ASSERT_FALSE(ink.empty());
   EXPECT_GE(ink.left, box.left);
@@ -267,18 +276,19 @@ TEST_F(CanvasTest, TextThatDoesNotFitEndsInAnEllipsis) {
 }
 
 TEST_F(CanvasTest, MeasuredWidthsMatchWhatIsDrawn) {
-  auto canvas = CreateBitmapCanvas(200, 30);
-  EXPECT_EQ(0, canvas->MeasureTextWidth(L"", kFont));
-  const int two = canvas->MeasureTextWidth(L"WW", kFont);
-  const int four = canvas->MeasureTextWidth(L"WWWW", kFont);
+  auto bitmap = CreateBitmap(200, 30);
+  Canvas& canvas = bitmap->canvas();
+  EXPECT_EQ(0, canvas.MeasureTextWidth(L"", kFont));
+  const int two = canvas.MeasureTextWidth(L"WW", kFont);
+  const int four = canvas.MeasureTextWidth(L"WWWW", kFont);
   EXPECT_GT(two, 10);
   EXPECT_NEAR(2 * two, four, 1);
-  EXPECT_GT(canvas->MeasureTextWidth(L"WW", FontSpec{L"DejaVu Sans", 24}), two * 3 / 2);
-  canvas->DrawTextLine(L"WWWW", UiRect{0, 0, 200, 30}, kFont, kBlue, TextAlign::kLeft);
-  UiRect ink = InkBounds(canvas->Pixels(), UiRect{0, 0, 200, 30});
+  EXPECT_GT(canvas.MeasureTextWidth(L"WW", FontSpec{L"DejaVu Sans", 24}), two * 3 / 2);
+  canvas.DrawTextLine(L"WWWW", UiRect{0, 0, 200, 30}, kFont, kBlue, TextAlign::kLeft);
+  UiRect ink = InkBounds(bitmap->Pixels(), UiRect{0, 0, 200, 30});
   EXPECT_LE(ink.width(), four + 1);
   EXPECT_GE(ink.width(), four - 3);
-  EXPECT_EQ(0, canvas->CountUnknownGlyphs(L"Change", kFont));
+  EXPECT_EQ(0, canvas.CountUnknownGlyphs(L"Change", kFont));
 }
 
 // Every drawing operation, asked to cover the whole canvas.
@@ -321,10 +331,11 @@ TEST_F(CanvasTest, EveryDrawingStaysInsideTheClip) {
   const UiRect clip{10, 10, 30, 30};
   for (const auto& [name, draw] : kCoveringDraws) {
     SCOPED_TRACE(name);
-    auto canvas = CreateBitmapCanvas(40, 40);
-    canvas->ClipRect(clip);
-    draw(*canvas, pair);
-    PixelImage pixels = canvas->Pixels();
+    auto bitmap = CreateBitmap(40, 40);
+    Canvas& canvas = bitmap->canvas();
+    canvas.ClipRect(clip);
+    draw(canvas, pair);
+    PixelImage pixels = bitmap->Pixels();
     EXPECT_EQ(clip, InkBounds(pixels, UiRect{0, 0, 40, 40}));
   }
 }
@@ -364,9 +375,10 @@ TEST_F(CanvasTest, PicturesDecodeFromPngAndJpegBytesOnly) {
   ASSERT_NE(nullptr, jpeg);
   ASSERT_EQ(16, jpeg->width());
   ASSERT_EQ(8, jpeg->height());
-  auto canvas = CreateBitmapCanvas(16, 8);
-  canvas->DrawPicture(*jpeg, UiRect{0, 0, 16, 8}, UiRect{0, 0, 16, 8});
-  PixelImage pixels = canvas->Pixels();
+  auto bitmap = CreateBitmap(16, 8);
+  Canvas& canvas = bitmap->canvas();
+  canvas.DrawPicture(*jpeg, UiRect{0, 0, 16, 8}, UiRect{0, 0, 16, 8});
+  PixelImage pixels = bitmap->Pixels();
   EXPECT_TRUE(Near(pixels.At(3, 4), kRed, 8)) << std::hex << pixels.At(3, 4);
   EXPECT_TRUE(Near(pixels.At(12, 4), kBlue, 8)) << std::hex << pixels.At(12, 4);
 

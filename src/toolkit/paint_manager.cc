@@ -123,10 +123,10 @@ void CPaintManagerUI::Paint(Canvas& canvas) {
 }
 
 PixelImage CPaintManagerUI::Render(double scale) {
-  std::unique_ptr<BitmapCanvas> canvas = CreateBitmapCanvas(width_, height_, scale);
-  if (!canvas) return PixelImage();
-  Paint(*canvas);
-  return canvas->Pixels();
+  std::unique_ptr<Bitmap> bitmap = CreateBitmap(width_, height_, scale);
+  if (!bitmap) return PixelImage();
+  Paint(bitmap->canvas());
+  return bitmap->Pixels();
 }
 
 bool CPaintManagerUI::RenderToPng(const std::string& path, double scale) {

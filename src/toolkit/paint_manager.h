@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/bitmap_canvas.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/notify.h"

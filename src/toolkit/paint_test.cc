@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "toolkit/bitmap_canvas.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/gif_anim.h"
 #include "toolkit/image_cache.h"
@@ -117,7 +117,7 @@ TEST_F(ControlPaintTest, TextsShowThroughTheLanguageTable) {
   Load("<Label name='l' float='true' pos='0,0,400,30' text='Change' textcolor='#FF000000'/>", 400,
        30);
   FontSpec font = pm_.GetFont(0);
-  const int english = CreateBitmapCanvas(1, 1)->MeasureTextWidth(L"Change", font);
+  const int english = CreateBitmap(1, 1)->canvas().MeasureTextWidth(L"Change", font);
   auto InkBeyond = [&](int x) {
     Rendered r(pm_);
     return 30 * (400 - x) - r.Count(UiRect{x, 0, 400, 30}, kWhite, 0);
@@ -211,9 +211,9 @@ TEST_F(ControlPaintTest, NineSliceFrameKeepsItsCorners) {
   res_.Picture("img/frame.png", {{2, kRed}, {2, kGreen}, {2, kBlue}}, 6);
   const Picture* frame = GetImage(L"img/frame.png");
   ASSERT_NE(nullptr, frame);
-  std::unique_ptr<BitmapCanvas> canvas = CreateBitmapCanvas(20, 10);
-  canvas->DrawNineSlice(*frame, UiRect{2, 2, 2, 2}, UiRect{0, 0, 20, 10});
-  const PixelImage pixels = canvas->Pixels();
+  std::unique_ptr<Bitmap> bitmap = CreateBitmap(20, 10);
+  bitmap->canvas().DrawNineSlice(*frame, UiRect{2, 2, 2, 2}, UiRect{0, 0, 20, 10});
+  const PixelImage pixels = bitmap->Pixels();
   for (int y : {0, 5, 9}) {
     EXPECT_EQ(kRed, pixels.At(1, y));
     EXPECT_EQ(kGreen, pixels.At(2, y));

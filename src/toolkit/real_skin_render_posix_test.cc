@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/utf8.h"
-#include "toolkit/bitmap_canvas.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_test_fixture.h"
@@ -250,7 +250,8 @@ TEST_F(RealSkinTest, TranslatedTextsRenderWithRealGlyphs) {
     LoadLanguage(code);
     CResourceManager& res = CResourceManager::GetInstance();
     for (const wchar_t* key : {L"Change", L"Initializing..."}) {
-      EXPECT_EQ(0, CreateBitmapCanvas(1, 1)->CountUnknownGlyphs(res.GetText(key), pm().GetFont(2)));
+      EXPECT_EQ(0,
+                CreateBitmap(1, 1)->canvas().CountUnknownGlyphs(res.GetText(key), pm().GetFont(2)));
     }
     Rendered r(pm());
     // Both texts are painted in white where they belong.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/temp_home.h"
-#include "toolkit/bitmap_canvas.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/paint_manager.h"
 #include "toolkit/resource_manager.h"

@@ -1,5 +1,5 @@
-// A canvas that paints into pixels in memory: the offscreen mode (pixel
-// tests, screenshots) and text measuring outside painting.
+// A bitmap in memory and the canvas that paints into it: the offscreen mode
+// (pixel tests, screenshots) and text measuring outside painting.
 #pragma once
 
 #include <cstdint>
@@ -23,16 +23,20 @@ struct PixelImage {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-class BitmapCanvas : public Canvas {
+class Bitmap {
  public:
+  virtual ~Bitmap() = default;
+  // The canvas that paints into the bitmap, in logical pixels; it lives as
+  // long as the bitmap.
+  virtual Canvas& canvas() = 0;
   // A copy of the pixels painted so far (device pixels).
   virtual PixelImage Pixels() const = 0;
 };
 
-// A canvas over a transparent bitmap of `width` × `height` logical pixels at
-// `scale` device pixels each (the bitmap is rounded to whole pixels). Null
-// when the sizes are not positive or the bitmap cannot be made.
-std::unique_ptr<BitmapCanvas> CreateBitmapCanvas(int width, int height, double scale = 1.0);
+// A transparent bitmap of `width` × `height` logical pixels at `scale`
+// device pixels each (rounded to whole pixels). Null when the sizes are not
+// positive or the bitmap cannot be made.
+std::unique_ptr<Bitmap> CreateBitmap(int width, int height, double scale = 1.0);
 
 // Writes `image` as a PNG file at `path` (a native path). False when the
 // image is empty or the file cannot be written.
