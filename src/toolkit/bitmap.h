@@ -12,8 +12,9 @@
 namespace toolkit {
 
 // Pixels row by row from the top-left, each 0xAARRGGBB with the colour
-// premultiplied by its alpha (the layout of a 32-bit ARGB image on this
-// machine). Empty: width and height 0.
+// premultiplied by its alpha: in memory on a little-endian machine the bytes
+// B, G, R, A, as in cairo's ARGB32 images and 32-bit Windows DIBs. Empty:
+// width and height 0.
 struct PixelImage {
   int width = 0;
   int height = 0;

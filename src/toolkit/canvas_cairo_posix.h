@@ -15,8 +15,9 @@
 
 namespace toolkit {
 
-// A decoded picture: a cairo image surface (ARGB32), plus the parts of it
-// resampled for a high-density display, made once each.
+// A decoded picture: a cairo image surface (ARGB32; RGB24 for a picture
+// without alpha), plus the parts of it resampled for a high-density display,
+// made once each.
 class CairoPicture : public Picture {
  public:
   // Takes ownership of `surface`, an image surface in a good state.
