@@ -4,13 +4,12 @@
 // one PNG per state (screenshots for the documentation).
 //
 // usage: toolkit_repaint_bench <resource folder> [output folder]
-#include <cairo.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "platform/utf8.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/window_impl_base.h"
 
@@ -23,19 +22,11 @@ class SkinWindow : public toolkit::WindowImplBase {
 };
 
 double MsPerPaint(toolkit::CPaintManagerUI& pm, double scale, int rounds) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(pm.GetClientWidth() * scale),
-                                 static_cast<int>(pm.GetClientHeight() * scale));
-  cairo_surface_set_device_scale(surface, scale, scale);
+  auto bitmap = toolkit::CreateBitmap(pm.GetClientWidth(), pm.GetClientHeight(), scale);
+  if (!bitmap) return 0;
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    cairo_t* cr = cairo_create(surface);
-    pm.Paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-  }
+  for (int i = 0; i < rounds; ++i) pm.Paint(bitmap->canvas());
   std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  cairo_surface_destroy(surface);
   return spent.count() / rounds;
 }
 

@@ -26,14 +26,14 @@ bool CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value
   return true;
 }
 
-void CButtonUI::PaintStatusImage(cairo_t* cr) {
+void CButtonUI::PaintStatusImage(Canvas& canvas) {
   // A state without its own picture shows the next plainer one.
   if ((state_ & kStatePushed) && !pushed_image_.empty()) {
-    DrawImage(cr, pushed_image_);
+    DrawImage(canvas, pushed_image_);
   } else if ((state_ & (kStateHot | kStatePushed)) && !hot_image_.empty()) {
-    DrawImage(cr, hot_image_);
+    DrawImage(canvas, hot_image_);
   } else {
-    DrawImage(cr, normal_image_);
+    DrawImage(canvas, normal_image_);
   }
 }
 

@@ -17,7 +17,7 @@ class CButtonUI : public CLabelUI {
   bool IsClickable() const override { return true; }
 
  protected:
-  void PaintStatusImage(cairo_t* cr) override;
+  void PaintStatusImage(Canvas& canvas) override;
   unsigned CurrentTextColor() const override;
 
   ImageDescription normal_image_;

@@ -1,8 +1,9 @@
 #include "toolkit/control.h"
 
 #include "toolkit/attribute_parse.h"
+#include "toolkit/canvas.h"
+#include "toolkit/image_cache.h"
 #include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
 
 namespace toolkit {
 
@@ -152,75 +153,63 @@ void CControlUI::SetState(unsigned state) {
   Invalidate();
 }
 
-void CControlUI::DoPaint(cairo_t* cr, const UiRect& clip) {
+void CControlUI::DoPaint(Canvas& canvas, const UiRect& clip) {
   if (!visible_ || rect_.empty() || rect_.Intersect(clip).empty()) return;
-  cairo_save(cr);
-  ClipToRoundRect(cr);
-  PaintBkColor(cr);
-  PaintBkImage(cr);
-  PaintStatusImage(cr);
-  PaintText(cr);
-  cairo_restore(cr);
-  PaintBorder(cr);
+  canvas.Save();
+  ClipToRoundRect(canvas);
+  PaintBkColor(canvas);
+  PaintBkImage(canvas);
+  PaintStatusImage(canvas);
+  PaintText(canvas);
+  canvas.Restore();
+  PaintBorder(canvas);
 }
 
-void CControlUI::ClipToRoundRect(cairo_t* cr) {
+void CControlUI::ClipToRoundRect(Canvas& canvas) {
   if (border_round_x_ <= 0 || border_round_y_ <= 0) return;
-  cairo_new_path(cr);
-  AddRoundRectPath(cr, rect_.left, rect_.top, rect_.width(), rect_.height(), border_round_x_,
-                   border_round_y_);
-  cairo_clip(cr);
+  canvas.ClipRoundRect(rect_, border_round_x_, border_round_y_);
 }
 
-void CControlUI::PaintBkColor(cairo_t* cr) {
+void CControlUI::PaintBkColor(Canvas& canvas) {
   if (bk_color_ == 0) return;
-  FillColor(cr, rect_, bk_color_, bk_color2_, gradient_horizontal_);
+  // A second colour of 0 means none: a plain fill.
+  if (bk_color2_ != 0) {
+    canvas.FillGradient(rect_, bk_color_, bk_color2_, gradient_horizontal_);
+  } else {
+    canvas.FillRect(rect_, bk_color_);
+  }
 }
 
-void CControlUI::PaintBkImage(cairo_t* cr) { DrawImage(cr, bk_image_); }
+void CControlUI::PaintBkImage(Canvas& canvas) { DrawImage(canvas, bk_image_); }
 
-void CControlUI::PaintStatusImage(cairo_t*) {}
+void CControlUI::PaintStatusImage(Canvas&) {}
 
-void CControlUI::PaintText(cairo_t*) {}
+void CControlUI::PaintText(Canvas&) {}
 
-void CControlUI::PaintBorder(cairo_t* cr) {
+void CControlUI::PaintBorder(Canvas& canvas) {
   if (border_color_ == 0 || rect_.empty()) return;
   const UiRect& b = border_size_;
   if (b.left <= 0 && b.top <= 0 && b.right <= 0 && b.bottom <= 0) return;
-  cairo_save(cr);
-  SetSourceArgb(cr, border_color_);
   const bool uniform = b.left == b.top && b.left == b.right && b.left == b.bottom;
   if (uniform) {
-    // A stroke centred half a width inside the rectangle stays inside it.
-    double w = b.left;
-    cairo_set_line_width(cr, w);
-    AddRoundRectPath(cr, rect_.left + w / 2, rect_.top + w / 2, rect_.width() - w,
-                     rect_.height() - w, border_round_x_, border_round_y_);
-    cairo_stroke(cr);
+    canvas.StrokeRoundRect(rect_, b.left, border_round_x_, border_round_y_, border_color_);
   } else {
-    const UiRect r = rect_;
-    cairo_rectangle(cr, r.left, r.top, b.left, r.height());
-    cairo_rectangle(cr, r.right - b.right, r.top, b.right, r.height());
-    cairo_rectangle(cr, r.left, r.top, r.width(), b.top);
-    cairo_rectangle(cr, r.left, r.bottom - b.bottom, r.width(), b.bottom);
-    cairo_fill(cr);
+    canvas.FillFrame(rect_, b, border_color_);
   }
-  cairo_restore(cr);
 }
 
-void CControlUI::DrawImage(cairo_t* cr, const ImageDescription& image) {
+void CControlUI::DrawImage(Canvas& canvas, const ImageDescription& image) {
   if (image.empty()) return;
-  cairo_surface_t* surface = GetImage(image.file);
-  if (!surface) return;
-  UiRect source = image.has_source ? image.source
-                                   : UiRect{0, 0, cairo_image_surface_get_width(surface),
-                                            cairo_image_surface_get_height(surface)};
+  const Picture* picture = GetImage(image.file);
+  if (!picture) return;
+  UiRect source =
+      image.has_source ? image.source : UiRect{0, 0, picture->width(), picture->height()};
   UiRect dest = rect_;
   if (image.has_dest) {
     dest = UiRect{rect_.left + image.dest.left, rect_.top + image.dest.top,
                   rect_.left + image.dest.right, rect_.top + image.dest.bottom};
   }
-  DrawImagePart(cr, surface, source, dest);
+  canvas.DrawPicture(*picture, source, dest);
 }
 
 void CControlUI::NeedParentUpdate() {

@@ -11,8 +11,6 @@
 // every change asks the window to repaint.
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 
 namespace toolkit {
 
+class Canvas;
 class CPaintManagerUI;
 
 // Control states used when painting.
@@ -119,28 +118,28 @@ class CControlUI {
   unsigned GetState() const { return state_; }
   void SetState(unsigned state);
 
-  // Paints the control and its children into `cr` (client coordinates),
-  // clipped to `clip`.
-  virtual void DoPaint(cairo_t* cr, const UiRect& clip);
+  // Paints the control and its children on `canvas` (client coordinates),
+  // when any of it lies inside `clip`.
+  virtual void DoPaint(Canvas& canvas, const UiRect& clip);
 
  protected:
   // The paint steps, in order.
-  virtual void PaintBkColor(cairo_t* cr);
-  virtual void PaintBkImage(cairo_t* cr);
-  virtual void PaintStatusImage(cairo_t* cr);
-  virtual void PaintText(cairo_t* cr);
-  virtual void PaintBorder(cairo_t* cr);
+  virtual void PaintBkColor(Canvas& canvas);
+  virtual void PaintBkImage(Canvas& canvas);
+  virtual void PaintStatusImage(Canvas& canvas);
+  virtual void PaintText(Canvas& canvas);
+  virtual void PaintBorder(Canvas& canvas);
 
   // Draws an image description ("file='id' source='...' dest='...'") into
   // this control's rectangle.
-  void DrawImage(cairo_t* cr, const ImageDescription& image);
+  void DrawImage(Canvas& canvas, const ImageDescription& image);
 
   // Tells the manager the window must be laid out / repainted again.
   void NeedParentUpdate();
   void Invalidate();
 
-  // Clips `cr` to the control's rounded rectangle when borderround is set.
-  void ClipToRoundRect(cairo_t* cr);
+  // Clips `canvas` to the control's rounded rectangle when borderround is set.
+  void ClipToRoundRect(Canvas& canvas);
 
   std::wstring name_;
   std::wstring text_;

@@ -1,11 +1,15 @@
-// CGifAnimUI: an animated-picture control (GIF or any format gdk-pixbuf
-// animates). Skin attribute `bkimage` names the picture (a picture id or a
-// package path). Each frame shows for its own delay, driven by a main-loop
-// timer while the control is visible; a still picture simply shows.
+// CGifAnimUI: an animated-picture control (GIF, or any picture the platform
+// decodes, which then simply shows). Skin attribute `bkimage` names the
+// picture (a picture id or a package path). Each frame shows for its own
+// delay, driven by a main-loop timer while the control is visible; the
+// picture is stretched over the control.
 // Window thread only.
 #pragma once
 
+#include <memory>
+
 #include "toolkit/control.h"
+#include "toolkit/picture.h"
 
 namespace toolkit {
 
@@ -22,18 +26,16 @@ class CGifAnimUI : public CControlUI {
   bool IsAnimated() const;
 
  protected:
-  void PaintBkImage(cairo_t* cr) override;
+  void PaintBkImage(Canvas& canvas) override;
 
  private:
   void Load();
-  void Advance();
   void Stop();
   void ScheduleNextFrame();
-  static int OnFrameTimer(void* self);
+  void OnFrameTimer();
 
-  void* animation_ = nullptr;  // GdkPixbufAnimation*
-  void* iter_ = nullptr;       // GdkPixbufAnimationIter*
-  unsigned timer_ = 0;
+  std::unique_ptr<AnimatedPicture> animation_;
+  unsigned timer_ = 0;  // the pending frame timer of the main loop; 0: none
 };
 
 }  // namespace toolkit

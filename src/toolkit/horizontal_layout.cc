@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/attribute_parse.h"
+#include "toolkit/canvas.h"
 
 namespace toolkit {
 namespace {
@@ -149,16 +150,15 @@ void CHorizontalLayoutUI::SetPos(const UiRect& rect) {
   }
 }
 
-void CHorizontalLayoutUI::DoPaint(cairo_t* cr, const UiRect& clip) {
+void CHorizontalLayoutUI::DoPaint(Canvas& canvas, const UiRect& clip) {
   if (!visible_) return;
   UiRect inner = rect_.Intersect(clip);
   if (inner.empty()) return;
-  CControlUI::DoPaint(cr, clip);
-  cairo_save(cr);
-  cairo_rectangle(cr, inner.left, inner.top, inner.width(), inner.height());
-  cairo_clip(cr);
-  for (auto& child : children_) child->DoPaint(cr, inner);
-  cairo_restore(cr);
+  CControlUI::DoPaint(canvas, clip);
+  canvas.Save();
+  canvas.ClipRect(inner);
+  for (auto& child : children_) child->DoPaint(canvas, inner);
+  canvas.Restore();
 }
 
 }  // namespace toolkit

@@ -34,7 +34,7 @@ class CHorizontalLayoutUI : public CControlUI {
   CControlUI* FindControlAt(int x, int y, bool clickable_only) override;
 
   void SetPos(const UiRect& rect) override;
-  void DoPaint(cairo_t* cr, const UiRect& clip) override;
+  void DoPaint(Canvas& canvas, const UiRect& clip) override;
 
  private:
   UiRect PlaceFloating(const CControlUI& child) const;

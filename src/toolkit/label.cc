@@ -2,7 +2,6 @@
 
 #include "toolkit/attribute_parse.h"
 #include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
 #include "toolkit/resource_manager.h"
 
 namespace toolkit {
@@ -45,12 +44,12 @@ bool CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
 
 unsigned CLabelUI::CurrentTextColor() const { return text_color_; }
 
-void CLabelUI::PaintText(cairo_t* cr) {
+void CLabelUI::PaintText(Canvas& canvas) {
   if (text_.empty() || !manager_) return;
   UiRect area{rect_.left + text_padding_.left, rect_.top + text_padding_.top,
               rect_.right - text_padding_.right, rect_.bottom - text_padding_.bottom};
   std::wstring shown = CResourceManager::GetInstance().GetText(text_);
-  DrawTextLine(cr, shown, area, manager_->GetFont(font_), CurrentTextColor(), align_);
+  canvas.DrawTextLine(shown, area, manager_->GetFont(font_), CurrentTextColor(), align_);
 }
 
 }  // namespace toolkit

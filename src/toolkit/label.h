@@ -4,11 +4,10 @@
 // center, right), textpadding ("l,t,r,b"). Texts are vertically centred.
 #pragma once
 
+#include "toolkit/canvas.h"
 #include "toolkit/control.h"
 
 namespace toolkit {
-
-enum class TextAlign { kLeft, kCenter, kRight };
 
 class CLabelUI : public CControlUI {
  public:
@@ -20,7 +19,7 @@ class CLabelUI : public CControlUI {
   unsigned GetTextColor() const { return text_color_; }
 
  protected:
-  void PaintText(cairo_t* cr) override;
+  void PaintText(Canvas& canvas) override;
   // The colour for the current state (labels: always textcolor).
   virtual unsigned CurrentTextColor() const;
 

@@ -17,4 +17,16 @@ void PostToMainLoop(std::function<void()> task);
 // many ran.
 int RunPendingTasks();
 
+// Runs `task` once on the main loop, `delay_ms` milliseconds from now
+// unless cancelled before. Main thread. Returns the timer's id, never 0.
+unsigned StartMainLoopTimer(unsigned delay_ms, std::function<void()> task);
+// Cancels a timer of StartMainLoopTimer that has not fired yet; nothing for
+// 0 or a timer that has fired. Main thread.
+void CancelMainLoopTimer(unsigned id);
+
+// Runs one round of the main loop without waiting: what is ready (posted
+// tasks, timers due, display events) is handled. Tests; main thread only.
+// Returns true when anything was.
+bool PumpMainLoop();
+
 }  // namespace toolkit

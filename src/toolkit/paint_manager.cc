@@ -113,39 +113,24 @@ void CPaintManagerUI::UpdateLayout() {
   need_layout_ = false;
 }
 
-void CPaintManagerUI::Paint(cairo_t* cr) {
+void CPaintManagerUI::Paint(Canvas& canvas) {
   UpdateLayout();
   if (!root_) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, width_, height_);
-  cairo_clip(cr);
-  root_->DoPaint(cr, UiRect{0, 0, width_, height_});
-  cairo_restore(cr);
+  canvas.Save();
+  canvas.ClipRect(UiRect{0, 0, width_, height_});
+  root_->DoPaint(canvas, UiRect{0, 0, width_, height_});
+  canvas.Restore();
 }
 
-cairo_surface_t* CPaintManagerUI::RenderToSurface(double scale) {
-  if (width_ <= 0 || height_ <= 0 || scale <= 0) return nullptr;
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width_ * scale + 0.5),
-                                 static_cast<int>(height_ * scale + 0.5));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  cairo_surface_set_device_scale(surface, scale, scale);
-  cairo_t* cr = cairo_create(surface);
-  Paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  return surface;
+PixelImage CPaintManagerUI::Render(double scale) {
+  std::unique_ptr<Bitmap> bitmap = CreateBitmap(width_, height_, scale);
+  if (!bitmap) return PixelImage();
+  Paint(bitmap->canvas());
+  return bitmap->Pixels();
 }
 
 bool CPaintManagerUI::RenderToPng(const std::string& path, double scale) {
-  cairo_surface_t* surface = RenderToSurface(scale);
-  if (!surface) return false;
-  bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
+  return WritePng(Render(scale), path);
 }
 
 CControlUI* CPaintManagerUI::FindControlAt(int x, int y, bool clickable_only) const {

@@ -1,16 +1,14 @@
 // CPaintManagerUI: the control tree of one window, its fonts, hover and press
 // tracking, and painting; plus the toolkit's process-wide settings.
 //
-// The manager is portable: it knows nothing of the native window. The GTK
-// host (CWindowWnd) feeds it pointer input in client coordinates and paints
-// it into a cairo context; tests and the offscreen mode do the same without a
-// display.
+// The manager is portable: it knows nothing of the native window or of how
+// pixels are made. The window host (CWindowWnd) feeds it pointer input in
+// client coordinates and paints it on the platform's canvas; tests and the
+// offscreen mode paint it on a bitmap canvas without a display.
 //
 // Threads: everything except the static resource settings belongs to the
 // window thread. The statics forward to CResourceManager.
 #pragma once
-
-#include <cairo.h>
 
 #include <functional>
 #include <map>
@@ -18,20 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
 #include "toolkit/control.h"
 #include "toolkit/notify.h"
 #include "toolkit/ui_types.h"
 
 namespace toolkit {
-
-// A font of the skin (`Font` element): face name and pixel size.
-struct FontSpec {
-  std::wstring face;
-  int size = 12;  // pixels (em height)
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-};
 
 // The window's own attributes of the skin (the `Window` element).
 struct WindowAttributes {
@@ -108,14 +99,14 @@ class CPaintManagerUI {
   }
   // Lays the tree out when needed.
   void UpdateLayout();
-  // Paints the whole client area into `cr` (client coordinates at scale 1;
-  // the caller may scale the context for a high-density display).
-  void Paint(cairo_t* cr);
-  // Paints into a new ARGB surface of the client size times `scale` (device
-  // scale set, so texts and pictures render at full resolution). Caller owns
-  // the result; null on failure.
-  cairo_surface_t* RenderToSurface(double scale = 1.0);
-  // RenderToSurface written as a PNG file; false when it cannot be written.
+  // Paints the whole client area on `canvas` (client coordinates; the canvas
+  // may map them to more device pixels for a high-density display).
+  void Paint(Canvas& canvas);
+  // Paints into a new bitmap of the client size times `scale`, texts and
+  // pictures at full resolution. Empty when the client area is empty or
+  // `scale` is not positive.
+  PixelImage Render(double scale = 1.0);
+  // Render written as a PNG file; false when it cannot be written.
   bool RenderToPng(const std::string& path, double scale = 1.0);
 
   // --- Input (client coordinates) -------------------------------------------

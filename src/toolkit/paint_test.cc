@@ -1,13 +1,16 @@
 // Painting of the skin attributes, checked on the pixels of offscreen renders
 // of small skins with pictures made at test time.
-#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "toolkit/bitmap.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/gif_anim.h"
+#include "toolkit/image_cache.h"
 #include "toolkit/label.h"
+#include "toolkit/main_loop.h"
 #include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_test_fixture.h"
 
@@ -114,7 +117,7 @@ TEST_F(ControlPaintTest, TextsShowThroughTheLanguageTable) {
   Load("<Label name='l' float='true' pos='0,0,400,30' text='Change' textcolor='#FF000000'/>", 400,
        30);
   FontSpec font = pm_.GetFont(0);
-  const int english = MeasureTextWidth(L"Change", font);
+  const int english = CreateBitmap(1, 1)->canvas().MeasureTextWidth(L"Change", font);
   auto InkBeyond = [&](int x) {
     Rendered r(pm_);
     return 30 * (400 - x) - r.Count(UiRect{x, 0, 400, 30}, kWhite, 0);
@@ -198,26 +201,25 @@ TEST_F(ControlPaintTest, AnimatedPictureControlAdvancesOnTheMainLoop) {
   auto* anim = static_cast<CGifAnimUI*>(pm_.FindControl(L"anim"));
   ASSERT_TRUE(anim->IsAnimated());
   EXPECT_EQ(kRed, Rendered(pm_).At(5, 5));
-  gint64 end = g_get_monotonic_time() + 400 * 1000;
-  while (g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  while (std::chrono::steady_clock::now() < end) PumpMainLoop();
   EXPECT_EQ(kGreen, Rendered(pm_).At(5, 5));
 }
 
 // The shadow frame: corners keep their size, edges and middle stretch.
 TEST_F(ControlPaintTest, NineSliceFrameKeepsItsCorners) {
   res_.Picture("img/frame.png", {{2, kRed}, {2, kGreen}, {2, kBlue}}, 6);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
-  cairo_t* cr = cairo_create(surface);
-  DrawNineSlice(cr, GetImage(L"img/frame.png"), UiRect{2, 2, 2, 2}, UiRect{0, 0, 20, 10});
-  cairo_destroy(cr);
-  using testing_support::PixelAt;
+  const Picture* frame = GetImage(L"img/frame.png");
+  ASSERT_NE(nullptr, frame);
+  std::unique_ptr<Bitmap> bitmap = CreateBitmap(20, 10);
+  bitmap->canvas().DrawNineSlice(*frame, UiRect{2, 2, 2, 2}, UiRect{0, 0, 20, 10});
+  const PixelImage pixels = bitmap->Pixels();
   for (int y : {0, 5, 9}) {
-    EXPECT_EQ(kRed, PixelAt(surface, 1, y));
-    EXPECT_EQ(kGreen, PixelAt(surface, 2, y));
-    EXPECT_EQ(kGreen, PixelAt(surface, 17, y));
-    EXPECT_EQ(kBlue, PixelAt(surface, 18, y));
+    EXPECT_EQ(kRed, pixels.At(1, y));
+    EXPECT_EQ(kGreen, pixels.At(2, y));
+    EXPECT_EQ(kGreen, pixels.At(17, y));
+    EXPECT_EQ(kBlue, pixels.At(18, y));
   }
-  cairo_surface_destroy(surface);
 }
 
 TEST_F(ControlPaintTest, DeviceScaleKeepsTheLogicalLayout) {
@@ -229,8 +231,8 @@ TEST_F(ControlPaintTest, DeviceScaleKeepsTheLogicalLayout) {
       "bkimage=\"file='pair' source='10,0,20,10'\"/>");
   for (int round = 0; round < 2; ++round) {  // the second from resampled pictures
     Rendered r(pm_, 2.0);
-    ASSERT_EQ(120, cairo_image_surface_get_width(r.get()));
-    ASSERT_EQ(80, cairo_image_surface_get_height(r.get()));
+    ASSERT_EQ(120, r.get().width);
+    ASSERT_EQ(80, r.get().height);
     EXPECT_EQ(20 * 20, r.Count(UiRect{20, 20, 40, 40}, kBlue));
     EXPECT_EQ(0, r.Count(UiRect{0, 0, 20, 20}, kBlue));
     // Each half of the picture fills its control, with nothing of the other.

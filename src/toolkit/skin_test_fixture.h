@@ -3,7 +3,6 @@
 // Included by *_test.cc only.
 #pragma once
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +10,9 @@
 #include <vector>
 
 #include "tests/support/temp_home.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/image_cache.h"
 #include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
 #include "toolkit/resource_manager.h"
 
 namespace toolkit {
@@ -21,41 +21,41 @@ namespace testing_support {
 // One solid colour per horizontal band of a picture: {width, argb}.
 using Bands = std::vector<std::pair<int, unsigned>>;
 
-// Writes a PNG of `height` rows made of the given vertical bands.
-inline void WriteBandsPng(const std::string& path, const Bands& bands, int height) {
-  int width = 0;
-  for (const auto& band : bands) width += band.first;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  int x = 0;
-  for (const auto& band : bands) {
-    SetSourceArgb(cr, band.second);
-    cairo_rectangle(cr, x, 0, band.first, height);
-    cairo_fill(cr);
-    x += band.first;
+// 0xAARRGGBB with the colour premultiplied by its alpha.
+inline unsigned Premultiplied(unsigned argb) {
+  const unsigned a = argb >> 24;
+  unsigned result = a << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    result |= ((((argb >> shift) & 0xFF) * a + 127) / 255) << shift;
   }
-  cairo_destroy(cr);
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(surface, path.c_str()));
-  cairo_surface_destroy(surface);
+  return result;
 }
 
-// The colour at (x, y) of an image surface as 0xAARRGGBB (device pixels).
-inline unsigned PixelAt(cairo_surface_t* surface, int x, int y) {
-  cairo_surface_flush(surface);
-  const unsigned char* row =
-      cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-  return reinterpret_cast<const uint32_t*>(row)[x];
+// Writes a PNG of `height` rows made of the given vertical bands.
+inline void WriteBandsPng(const std::string& path, const Bands& bands, int height) {
+  PixelImage image;
+  for (const auto& band : bands) image.width += band.first;
+  image.height = height;
+  for (int y = 0; y < height; ++y) {
+    for (const auto& band : bands) {
+      image.pixels.insert(image.pixels.end(), band.first, Premultiplied(band.second));
+    }
+  }
+  ASSERT_TRUE(WritePng(image, path));
 }
+
+// The colour at (x, y) of an image as 0xAARRGGBB, premultiplied (device
+// pixels).
+inline unsigned PixelAt(const PixelImage& image, int x, int y) { return image.At(x, y); }
 
 // How many pixels of `rect` (device pixels) are within `tolerance` per
 // channel of `argb`.
-inline int CountColor(cairo_surface_t* surface, const UiRect& rect, unsigned argb,
+inline int CountColor(const PixelImage& image, const UiRect& rect, unsigned argb,
                       int tolerance = 8) {
   int count = 0;
   for (int y = rect.top; y < rect.bottom; ++y) {
     for (int x = rect.left; x < rect.right; ++x) {
-      unsigned p = PixelAt(surface, x, y);
+      unsigned p = PixelAt(image, x, y);
       bool close = true;
       for (int shift = 0; shift < 32; shift += 8) {
         int a = (p >> shift) & 0xFF, b = (argb >> shift) & 0xFF;
@@ -102,24 +102,18 @@ class ResourceFolder {
   std::string dir_;
 };
 
-// Renders `manager` and keeps the surface for pixel checks.
+// Renders `manager` and keeps the pixels for checks.
 class Rendered {
  public:
-  explicit Rendered(CPaintManagerUI& manager, double scale = 1.0)
-      : surface_(manager.RenderToSurface(scale)) {}
-  ~Rendered() {
-    if (surface_) cairo_surface_destroy(surface_);
-  }
-  Rendered(const Rendered&) = delete;
-  Rendered& operator=(const Rendered&) = delete;
-  cairo_surface_t* get() const { return surface_; }
-  unsigned At(int x, int y) const { return PixelAt(surface_, x, y); }
+  explicit Rendered(CPaintManagerUI& manager, double scale = 1.0) : image_(manager.Render(scale)) {}
+  const PixelImage& get() const { return image_; }
+  unsigned At(int x, int y) const { return PixelAt(image_, x, y); }
   int Count(const UiRect& rect, unsigned argb, int tolerance = 8) const {
-    return CountColor(surface_, rect, argb, tolerance);
+    return CountColor(image_, rect, argb, tolerance);
   }
 
  private:
-  cairo_surface_t* surface_;
+  PixelImage image_;
 };
 
 }  // namespace testing_support

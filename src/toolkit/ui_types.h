@@ -11,7 +11,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// The native window of a CWindowWnd (a GtkWindow* on this platform); null
+// The native window of a CWindowWnd (a GtkWindow* on Linux); null
 // before creation, after destruction and for offscreen windows.
 using HWND = void*;
 

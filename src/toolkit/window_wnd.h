@@ -1,7 +1,7 @@
 // CWindowWnd: a native top-level window hosting one paint manager.
 //
-// On this platform the native window is an undecorated GTK 3 window whose
-// client area is painted by the paint manager with cairo. The title bar is
+// On Linux the native window is an undecorated GTK 3 window whose client
+// area the paint manager paints on a cairo canvas. The title bar is
 // never shown; the skin's caption band drags the window. Where the display
 // composites translucent windows and the skin asks for a shadow, the shadow
 // picture is painted around the client area.

@@ -3,7 +3,6 @@
 // controller's delegate calls from another thread.
 #include "window/main_window.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,10 +16,10 @@
 #include "tests/support/temp_home.h"
 #include "tests/support/test_http_server.h"
 #include "toolkit/control.h"
+#include "toolkit/image_cache.h"
 #include "toolkit/main_loop.h"
 #include "toolkit/messages.h"
 #include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
 #include "toolkit/resource_manager.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
@@ -291,7 +290,7 @@ TEST_F(MainWindowTest, TimerRunsAfterStageTwoAndStopsWithAFailure) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (Text(L"download_status_2") == std::wstring(19, L' ') + L"50%" &&
          std::chrono::steady_clock::now() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
+    toolkit::PumpMainLoop();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_NE(Text(L"download_status_2"), std::wstring(19, L' ') + L"50%");
@@ -300,7 +299,7 @@ TEST_F(MainWindowTest, TimerRunsAfterStageTwoAndStopsWithAFailure) {
   EXPECT_EQ(Text(L"download_status_1"), L"Install failed.102");
   const std::wstring after_failure = Text(L"download_status_2");
   for (int i = 0; i < 40; ++i) {
-    g_main_context_iteration(nullptr, FALSE);
+    toolkit::PumpMainLoop();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(Text(L"download_status_2"), after_failure);
@@ -421,13 +420,7 @@ TEST_F(MainWindowTest, WindowClosedByTheDesktopStillEndsTheInstaller) {
   // A close request that is not our close button (the window manager's).
   window_->Close(toolkit::IDCANCEL);
   // Should the window forget to end the loop, this ends it with another code.
-  g_timeout_add(
-      5000,
-      [](gpointer) -> gboolean {
-        toolkit::PostQuitMessage(7);
-        return G_SOURCE_REMOVE;
-      },
-      nullptr);
+  toolkit::StartMainLoopTimer(5000, [] { toolkit::PostQuitMessage(7); });
   EXPECT_EQ(toolkit::CPaintManagerUI::MessageLoop(), 0);
   EXPECT_FALSE(window_->IsCreated());
 }

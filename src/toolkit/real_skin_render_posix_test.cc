@@ -1,13 +1,15 @@
 // Offscreen renders of the installer's real skin and pictures, checked pixel
 // by pixel against the pictures themselves. Set TOOLKIT_SCREENSHOT_DIR to
 // keep the language renders as PNG files for a look.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/utf8.h"
-#include "toolkit/render_engine.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/image_cache.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_test_fixture.h"
 #include "toolkit/window_impl_base.h"
@@ -28,11 +30,11 @@ class SkinWindow : public WindowImplBase {
 };
 
 // A picture of the resource tree, decoded independently of the toolkit.
-class Picture {
+class ResourcePicture {
  public:
-  explicit Picture(const std::string& name)
+  explicit ResourcePicture(const std::string& name)
       : surface_(cairo_image_surface_create_from_png((kResources + "/img/" + name).c_str())) {}
-  ~Picture() { cairo_surface_destroy(surface_); }
+  ~ResourcePicture() { cairo_surface_destroy(surface_); }
   cairo_surface_t* get() const { return surface_; }
 
  private:
@@ -46,14 +48,14 @@ struct Overlay {
   UiRect source;
   int x, y;
 };
-cairo_surface_t* Expected(int width, int height, std::initializer_list<Overlay> overlays) {
+PixelImage Expected(int width, int height, std::initializer_list<Overlay> overlays) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
-  Picture back("back_img.png");
+  ResourcePicture back("back_img.png");
   cairo_set_source_surface(cr, back.get(), 0, 0);
   cairo_paint(cr);
   for (const Overlay& o : overlays) {
-    Picture picture(o.picture);
+    ResourcePicture picture(o.picture);
     cairo_save(cr);
     cairo_rectangle(cr, o.x, o.y, o.source.width(), o.source.height());
     cairo_clip(cr);
@@ -62,11 +64,20 @@ cairo_surface_t* Expected(int width, int height, std::initializer_list<Overlay> 
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  return surface;
+  cairo_surface_flush(surface);
+  PixelImage image{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const auto* first = reinterpret_cast<const std::uint32_t*>(row);
+    image.pixels.insert(image.pixels.end(), first, first + width);
+  }
+  cairo_surface_destroy(surface);
+  return image;
 }
 
 // Pixels of `area` where `a` and `b` differ by more than 2 in any channel.
-int Differences(cairo_surface_t* a, cairo_surface_t* b, const UiRect& area) {
+int Differences(const PixelImage& a, const PixelImage& b, const UiRect& area) {
   int count = 0;
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
@@ -87,7 +98,7 @@ bool IsNearWhite(unsigned p) {
   return ((p >> 16) & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230 && (p & 0xFF) > 230;
 }
 
-int CountNearWhite(cairo_surface_t* s, const UiRect& area) {
+int CountNearWhite(const PixelImage& s, const UiRect& area) {
   int count = 0;
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) count += IsNearWhite(PixelAt(s, x, y));
@@ -135,25 +146,23 @@ class RealSkinTest : public ::testing::Test {
 
 TEST_F(RealSkinTest, CollapsedWindowShowsKeyArtButtonsAndChange) {
   Rendered r(pm());
-  ASSERT_EQ(920, cairo_image_surface_get_width(r.get()));
-  ASSERT_EQ(423, cairo_image_surface_get_height(r.get()));
-  cairo_surface_t* expected = Expected(920, 423,
-                                       {{"btn_mini.png", {0, 0, 18, 18}, 872, 5},
-                                        {"btn_close.png", {0, 0, 18, 18}, 895, 5},
-                                        {"button_normal.png", {0, 0, 240, 60}, 340, 300},
-                                        {"open_set.png", {0, 0, 16, 16}, 740, 350}});
+  ASSERT_EQ(920, r.get().width);
+  ASSERT_EQ(423, r.get().height);
+  PixelImage expected = Expected(920, 423,
+                                 {{"btn_mini.png", {0, 0, 18, 18}, 872, 5},
+                                  {"btn_close.png", {0, 0, 18, 18}, 895, 5},
+                                  {"button_normal.png", {0, 0, 240, 60}, 340, 300},
+                                  {"open_set.png", {0, 0, 16, 16}, 740, 350}});
   // Everything but the "Change" text is exactly the pictures at their places.
   EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 0, 920, 350}));
   EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 366, 920, 423}));
   EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 350, 756, 366}));
-  cairo_surface_destroy(expected);
 
   // The small buttons and the start button are really there (not key art).
-  cairo_surface_t* art = Expected(920, 423, {});
+  PixelImage art = Expected(920, 423, {});
   EXPECT_GT(Differences(r.get(), art, UiRect{872, 5, 890, 23}), 10);
   EXPECT_GT(Differences(r.get(), art, UiRect{895, 5, 913, 23}), 10);
   EXPECT_GT(Differences(r.get(), art, UiRect{340, 300, 580, 360}), 240 * 60 / 2);
-  cairo_surface_destroy(art);
   // "Change" in white after the chevron.
   EXPECT_GT(CountNearWhite(r.get(), UiRect{760, 350, 920, 366}), 30);
 }
@@ -162,7 +171,7 @@ TEST_F(RealSkinTest, ExpandedWindowShowsTheInstallPathRowOnTheBlackBand) {
   Expand();
   Find(L"install_path")->SetText(L"/home/user/.local/share/Iron Harbor/app/");
   Rendered r(pm());
-  ASSERT_EQ(496, cairo_image_surface_get_height(r.get()));
+  ASSERT_EQ(496, r.get().height);
   // The grey box with its white border (the text stays left of x 620).
   EXPECT_EQ(0xFF818181u, r.At(640, 462));
   EXPECT_EQ(0xFF818181u, r.At(660, 470));
@@ -175,14 +184,12 @@ TEST_F(RealSkinTest, ExpandedWindowShowsTheInstallPathRowOnTheBlackBand) {
   for (auto [x, y] : {std::pair{100, 460}, {5, 495}, {850, 490}, {720, 450}}) {
     EXPECT_EQ(0xFF000000u, r.At(x, y)) << x << "," << y;
   }
-  cairo_surface_t* expected = Expected(920, 496, {{"save_normal.png", {0, 0, 30, 24}, 680, 451}});
+  PixelImage expected = Expected(920, 496, {{"save_normal.png", {0, 0, 30, 24}, 680, 451}});
   EXPECT_EQ(0, Differences(r.get(), expected, UiRect{680, 451, 710, 475}));
   EXPECT_EQ(0, Differences(r.get(), expected, UiRect{0, 0, 700, 300}));  // the key art to 496
-  cairo_surface_destroy(expected);
   // The fold chevron replaced the unfold one.
-  cairo_surface_t* up = Expected(920, 496, {{"close_set.png", {0, 0, 16, 16}, 740, 350}});
+  PixelImage up = Expected(920, 496, {{"close_set.png", {0, 0, 16, 16}, 740, 350}});
   EXPECT_EQ(0, Differences(r.get(), up, UiRect{740, 350, 756, 366}));
-  cairo_surface_destroy(up);
 }
 
 TEST_F(RealSkinTest, ProgressBarFromEmptyToFull) {
@@ -213,19 +220,17 @@ TEST_F(RealSkinTest, HotButtonsPaintTheirHotPictures) {
   pm().OnMouseMove(460, 331);
   {
     Rendered r(pm());
-    cairo_surface_t* hot = Expected(920, 423, {{"button_hover.png", {0, 0, 240, 60}, 340, 300}});
+    PixelImage hot = Expected(920, 423, {{"button_hover.png", {0, 0, 240, 60}, 340, 300}});
     EXPECT_EQ(0, Differences(r.get(), hot, UiRect{340, 300, 580, 360}));
-    cairo_surface_destroy(hot);
   }
   pm().OnMouseMove(880, 10);
   {
     Rendered r(pm());
-    cairo_surface_t* hot = Expected(920, 423,
-                                    {{"btn_mini.png", {18, 0, 36, 18}, 872, 5},
-                                     {"button_normal.png", {0, 0, 240, 60}, 340, 300}});
+    PixelImage hot = Expected(920, 423,
+                              {{"btn_mini.png", {18, 0, 36, 18}, 872, 5},
+                               {"button_normal.png", {0, 0, 240, 60}, 340, 300}});
     EXPECT_EQ(0, Differences(r.get(), hot, UiRect{872, 5, 890, 23}));
     EXPECT_EQ(0, Differences(r.get(), hot, UiRect{340, 300, 580, 360}));
-    cairo_surface_destroy(hot);
   }
   pm().OnMouseMove(800, 358);
   {
@@ -245,14 +250,15 @@ TEST_F(RealSkinTest, TranslatedTextsRenderWithRealGlyphs) {
     LoadLanguage(code);
     CResourceManager& res = CResourceManager::GetInstance();
     for (const wchar_t* key : {L"Change", L"Initializing..."}) {
-      EXPECT_EQ(0, CountUnknownGlyphs(res.GetText(key), pm().GetFont(2)));
+      EXPECT_EQ(0,
+                CreateBitmap(1, 1)->canvas().CountUnknownGlyphs(res.GetText(key), pm().GetFont(2)));
     }
     Rendered r(pm());
     // Both texts are painted in white where they belong.
     EXPECT_GT(CountNearWhite(r.get(), UiRect{756, 350, 920, 366}), 10);
     EXPECT_GT(CountNearWhite(r.get(), UiRect{10, 451, 310, 475}), 40);
     if (screenshots) {
-      cairo_surface_write_to_png(r.get(), (std::string(screenshots) + "/" + code + ".png").c_str());
+      WritePng(r.get(), std::string(screenshots) + "/" + code + ".png");
     }
   }
   // The translation is what is painted: German differs from English.

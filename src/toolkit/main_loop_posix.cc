@@ -1,10 +1,9 @@
-#include "toolkit/main_loop.h"
-
 #include <glib.h>
 
 #include <deque>
 #include <mutex>
 
+#include "toolkit/main_loop.h"
 #include "toolkit/paint_manager.h"
 
 namespace toolkit {
@@ -84,6 +83,29 @@ int RunPendingTasks() {
   }
   return ran;
 }
+
+namespace {
+
+gboolean RunTimerTask(gpointer data) {
+  (*static_cast<std::function<void()>*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void FreeTimerTask(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+}  // namespace
+
+unsigned StartMainLoopTimer(unsigned delay_ms, std::function<void()> task) {
+  auto* data = new std::function<void()>(std::move(task));
+  return g_timeout_add_full(G_PRIORITY_DEFAULT, delay_ms, RunTimerTask, data, FreeTimerTask);
+}
+
+void CancelMainLoopTimer(unsigned id) {
+  // A fired timer's source is gone; its id is not given out again.
+  if (id != 0 && g_main_context_find_source_by_id(nullptr, id)) g_source_remove(id);
+}
+
+bool PumpMainLoop() { return g_main_context_iteration(nullptr, FALSE); }
 
 int CPaintManagerUI::MessageLoop() {
   LoopState& state = Loop();

@@ -1,13 +1,13 @@
-#include "toolkit/window_wnd.h"
-
 #include <gtk/gtk.h>
 
 #include <map>
 
 #include "platform/utf8.h"
+#include "toolkit/canvas_cairo_posix.h"
 #include "toolkit/display.h"
+#include "toolkit/image_cache.h"
 #include "toolkit/main_loop.h"
-#include "toolkit/render_engine.h"
+#include "toolkit/window_wnd.h"
 
 namespace toolkit {
 
@@ -57,6 +57,7 @@ gboolean CWindowWnd::Host::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   Host* host = static_cast<Host*>(self);
   CWindowWnd* wnd = host->owner();
   if (!wnd) return TRUE;
+  CairoCanvas canvas(cr);
   if (host->margin > 0) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -64,12 +65,15 @@ gboolean CWindowWnd::Host::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     cairo_paint(cr);
     cairo_restore(cr);
     const WindowAttributes& attr = wnd->pm_.GetWindowAttributes();
-    DrawNineSlice(cr, GetImage(attr.shadow_image), attr.shadow_corner,
-                  UiRect{0, 0, host->client_width + 2 * host->margin,
-                         host->client_height + 2 * host->margin});
+    if (const Picture* shadow = GetImage(attr.shadow_image)) {
+      canvas.DrawNineSlice(*shadow, attr.shadow_corner,
+                           UiRect{0, 0, host->client_width + 2 * host->margin,
+                                  host->client_height + 2 * host->margin});
+    }
+    // The canvas draws through `cr`: the client area starts inside the shadow.
     cairo_translate(cr, host->margin, host->margin);
   }
-  wnd->pm_.Paint(cr);
+  wnd->pm_.Paint(canvas);
   return TRUE;
 }
 

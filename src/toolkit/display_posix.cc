@@ -1,8 +1,8 @@
-#include "toolkit/display.h"
-
 #include <gtk/gtk.h>
 
 #include <atomic>
+
+#include "toolkit/display.h"
 
 namespace toolkit {
 namespace {

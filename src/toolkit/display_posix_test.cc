@@ -1,12 +1,12 @@
 // The display set-up maps no OpenGL driver: the toolkit paints with cairo in
 // memory, and a probed driver (Mesa's software renderer with LLVM on a
 // machine without a GPU) costs tens of MiB of resident memory.
-#include "toolkit/display.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+
+#include "toolkit/display.h"
 
 namespace {
 
