@@ -2,7 +2,9 @@
 // child (our own working folder never changes), and nothing of ours
 // inherited beyond standard input, output and error. POSIX uses posix_spawn;
 // Windows starts through the shell (ShellExecuteExW) with the arguments
-// joined into one parameter text by the command-line quoting rules.
+// joined into one parameter text by the command-line quoting rules; batch
+// files (.bat, .cmd), which the system would run through its command
+// interpreter, are refused.
 #pragma once
 
 #include <cstdint>

@@ -40,10 +40,19 @@ std::wstring ParameterText(const std::vector<std::wstring>& arguments) {
   return text;
 }
 
+// True for files the system would hand to its command interpreter, which
+// reads the parameter text as commands.
+bool RunsThroughCommandInterpreter(const std::wstring& program) {
+  const std::size_t dot = program.rfind(L'.');
+  if (dot == std::wstring::npos) return false;
+  const std::wstring extension = program.substr(dot);
+  return lstrcmpiW(extension.c_str(), L".bat") == 0 || lstrcmpiW(extension.c_str(), L".cmd") == 0;
+}
+
 // Starts the program; the process handle (when one was made) goes to
 // `process`.
 bool Start(const ProgramStart& start, ScopedHandle* process) {
-  if (start.program.empty()) return false;
+  if (start.program.empty() || RunsThroughCommandInterpreter(start.program)) return false;
   const std::wstring parameters = ParameterText(start.arguments);
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);

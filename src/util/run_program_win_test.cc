@@ -74,6 +74,11 @@ TEST(RunProgram, FailsForWhatCannotStart) {
       RunProgram(W(dir + "/missing.exe"), nullptr, nullptr, false, false, nullptr, nullptr));
   EXPECT_FALSE(RunProgram(W(program), nullptr, W(dir + "/no such folder").c_str(), true, true,
                           nullptr, nullptr));
+  // A batch file would read the parameters as commands: never started.
+  ASSERT_TRUE(testsupport::WriteFile(dir + "/launcher.cmd", "@echo started> record\r\n"));
+  EXPECT_FALSE(RunProgram(W(dir + "/launcher.cmd"), L"& echo injected", W(dir).c_str(), true, false,
+                          nullptr, nullptr));
+  EXPECT_EQ(testsupport::ReadFile(dir + "/record"), "");
 }
 
 }  // namespace
