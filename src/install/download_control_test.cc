@@ -9,6 +9,7 @@
 
 #include "install/install_fixture_test.h"
 #include "tests/support/temp_home.h"
+#include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
 
@@ -84,6 +85,25 @@ TEST(DownLoadControlTest, DownloadsToATimeStampedFileAndUrl) {
   std::string temp = InstallDir(config) + "Tmpdown/game_7_42_" + stamp + ".tmp";
   EXPECT_EQ(ReadFile(temp), ReadFile(service.PackagePath()));
   EXPECT_EQ(ReadFile(InstallDir(config) + "readme.txt"), "no launcher here");
+}
+
+TEST(DownLoadControlTest, PartialDownloadsOfEarlierRunsAreClearedBeforeANewDownload) {
+  PackageService service;
+  service.ServeInfo("");
+  service.ServePackage({{"readme.txt", "no launcher here"}});  // ends with "103"
+  InstallConfig config = MakeConfig(service);
+  const std::string temp = InstallDir(config) + "Tmpdown/";
+  // What failed runs leave: parts under their own time stamps, never resumed.
+  ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42_1700000000.tmp", std::string(5000, 'x')));
+  ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42_1700000100.tmp", std::string(7000, 'y')));
+  RecordingDelegate delegate;
+  RunInstallation(config, &delegate);
+  EXPECT_EQ(delegate.Stages(), "0,1,2,4:103");
+
+  PathList left;
+  ListFiles(Utf8ToWide(temp), left, L"*");
+  ASSERT_EQ(left.size(), 1u) << "old parts are still there";
+  EXPECT_EQ(ReadFile(Narrow(left[0])), ReadFile(service.PackagePath()));
 }
 
 TEST(DownLoadControlTest, FailuresEndWithTheirCode) {

@@ -112,6 +112,8 @@ bool RemoveSubfolders(const std::wstring& root) {
 }
 
 void RemoveFolder(const std::wstring& folder, bool recursive) {
+  // A link where the folder belongs goes as a link: its target is not ours.
+  if (platform::RemoveIfLink(folder)) return;
   if (recursive) {
     DeleteFilesRecursive(folder);
     RemoveSubfolders(folder);
