@@ -197,23 +197,37 @@ TEST(DownLoadControlTest, EntryNamesStayInsideTheInstallFolder) {
 }
 
 TEST(DownLoadControlTest, PackageDigestIsCheckedBeforeExtraction) {
-  const char* kWrong = "0000000000000000000000000000000000000000000000000000000000000000";
-  for (bool matching : {true, false}) {
-    SCOPED_TRACE(matching ? "matching" : "mismatching");
+  const struct {
+    const char* name;
+    const char* member;  // "data"."sha256" as sent; "MATCHING" is replaced
+    bool installs;
+  } cases[] = {
+      {"matching, either case", "\"MATCHING\"", true},
+      {"mismatching", "\"0000000000000000000000000000000000000000000000000000000000000000\"",
+       false},
+      {"no digest at all", "\"not hex\"", false},
+      // A service that sends the member empty names no digest.
+      {"null", "null", true},
+      {"empty", "\"\"", true},
+      {"number", "12", true},
+      {"object", "{}", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageService service;
     service.ServePackage(GamePackage());
-    std::string digest = matching ? Sha256Hex(ReadFile(service.PackagePath())) : kWrong;
-    if (matching) {  // either case is accepted
-      for (std::size_t i = 0; i < digest.size(); i += 2)
-        digest[i] = static_cast<char>(toupper(digest[i]));
-    }
-    service.ServeInfo("\"sha256\":\"" + digest + "\"");
+    std::string digest = Sha256Hex(ReadFile(service.PackagePath()));
+    for (std::size_t i = 0; i < digest.size(); i += 2)
+      digest[i] = static_cast<char>(toupper(digest[i]));
+    std::string member = c.member;
+    if (member == "\"MATCHING\"") member = "\"" + digest + "\"";
+    service.ServeInfo("\"sha256\":" + member);
     InstallConfig config = MakeConfig(service);
     RecordingDelegate delegate;
     RunInstallation(config, &delegate);
-    EXPECT_EQ(delegate.Stages(), matching ? "0,1,2,3" : "0,1,2,4:102");
-    EXPECT_EQ(Exists(InstallDir(config) + "IHStarter.run"), matching);
-    EXPECT_EQ(Exists(InstallDir(config) + "data"), matching);
+    EXPECT_EQ(delegate.Stages(), c.installs ? "0,1,2,3" : "0,1,2,4:102");
+    EXPECT_EQ(Exists(InstallDir(config) + "IHStarter.run"), c.installs);
+    EXPECT_EQ(Exists(InstallDir(config) + "data"), c.installs);
   }
 }
 
