@@ -43,7 +43,8 @@ bool TruncateOpenFile(std::FILE* file);
 // and "..", in the order the system returns them; is_directory follows
 // symbolic links, `is_link` tells whether the entry itself is a symbolic
 // link. False when the folder cannot be opened (nothing visited); a
-// `folder` that is itself a symbolic link is never opened.
+// `folder` that is itself a symbolic link is never opened. Names holding
+// kAltPathSeparator are not visited: no path can name them.
 bool ListDirectory(
     const std::wstring& folder,
     const std::function<void(const std::wstring& name, bool is_directory, bool is_link)>& visit);

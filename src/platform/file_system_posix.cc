@@ -157,7 +157,9 @@ bool ListDirectory(const std::wstring& folder,
   const int dir_fd = dirfd(dir);
   while (struct dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    // Every path turns "\" into "/": a name holding one cannot be reached
+    // through a path (and "a\..\..\b" would name a file elsewhere).
+    if (name == "." || name == ".." || name.find('\\') != std::string::npos) continue;
     bool is_link = entry->d_type == DT_LNK;
     bool is_directory = entry->d_type == DT_DIR;
     if (entry->d_type == DT_UNKNOWN || is_link) {

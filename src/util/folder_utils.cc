@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "platform/native_path.h"
+#include "util/path_utils.h"
 #include "util/wildcard.h"
 
 namespace {
@@ -33,6 +34,7 @@ bool CollectEntries(const std::wstring& folder, const std::wstring& pattern, boo
 bool CreateDirectoryPath(const std::wstring& path) {
   if (path.empty()) return false;
   std::wstring copy = path;
+  NormalizePathSeparators(copy);  // "\" separates levels too
   if (copy.back() != kPathSeparator) copy += kPathSeparator;
   bool created = false;
   for (size_t i = 0; i < copy.size(); ++i) {
@@ -45,6 +47,7 @@ bool CreateDirectoryPath(const std::wstring& path) {
 
 bool CreateAccessibleDirectory(const std::wstring& path) {
   std::wstring copy = path;
+  NormalizePathSeparators(copy);  // "\" separates levels too
   if (!copy.empty() && copy.back() == kPathSeparator) copy.pop_back();
   const platform::EntryType type = platform::GetEntryType(path);
   if (type != platform::EntryType::kNone) return type == platform::EntryType::kDirectory;

@@ -7,6 +7,7 @@
 #include "platform/native_path.h"
 #include "platform/program_start.h"
 #include "util/desktop_entry.h"
+#include "util/path_utils.h"
 #include "util/text_convert.h"
 
 namespace {
@@ -40,7 +41,12 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* folder, const wchar_t*
                     const wchar_t* icon_file, uint16_t /*hot_key*/, const wchar_t* description,
                     int /*show_command*/) {
   if (folder == nullptr) return false;
-  const std::wstring program = target != nullptr ? target : platform::ExecutablePath();
+  // Paths go into the entry with native separators only: the desktop would
+  // take a "\" in Exec or Path as part of a name.
+  std::wstring program = target != nullptr ? target : platform::ExecutablePath();
+  NormalizePathSeparators(program);
+  std::wstring working = working_folder != nullptr ? working_folder : L"";
+  NormalizePathSeparators(working);
   const std::wstring path = LinkPath(folder, link_name, program);
   if (path.empty() || program.empty()) return false;
 
@@ -57,9 +63,7 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* folder, const wchar_t*
   std::wstring entry = L"[Desktop Entry]\nType=Application\n";
   entry += L"Name=" + EscapeDesktopString(name) + L"\n";
   entry += L"Exec=" + DesktopExecValue(command) + L"\n";
-  if (working_folder != nullptr && working_folder[0] != L'\0') {
-    entry += L"Path=" + EscapeDesktopString(working_folder) + L"\n";
-  }
+  if (!working.empty()) entry += L"Path=" + EscapeDesktopString(working) + L"\n";
   if (icon_file != nullptr && icon_file[0] != L'\0') {
     entry += L"Icon=" + EscapeDesktopString(icon_file) + L"\n";
   }
