@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "platform/executable_path.h"
 #include "startup/config_ini.h"
 #include "startup/config_names.h"
 #include "startup/request_url.h"
 #include "toolkit/resource_manager.h"
 #include "util/machine_id.h"
 #include "util/os_info.h"
-#include "util/path_utils.h"
 #include "util/text_convert.h"
 
 bool LoadInstallConfig(InstallConfig& config) {
@@ -26,7 +26,8 @@ bool LoadInstallConfig(InstallConfig& config) {
   }
   if (!config.info_url.empty()) {
     std::string os = WideToUtf8(GetOsName(GetOsVersionFlags(), GetSystemBits()));
-    config.info_url = BuildRequestUrl(config, RequestCode(GetExecutableStem()), os, GetClientId());
+    config.info_url =
+        BuildRequestUrl(config, RequestCode(platform::ExecutablePath()), os, GetClientId());
     if (!config.branch_id.empty() && !config.main_branch) {
       config.sdk_flodername += L"_" + Utf8ToWide(config.branch_id);
     }
