@@ -160,7 +160,10 @@ TEST(WindowPresenceTest, SocketFileLeftByADeadProcessIsPassedOverAndRemoved) {
                             HashedInstanceFileName("window-", title, "-") + "7ffffffe-0.sock";
   ASSERT_TRUE(testsupport::WriteFile(stale, "left behind"));
   EXPECT_FALSE(PresentRunningWindow(title, 200));
+  struct stat st;
+  EXPECT_NE(lstat(stale.c_str(), &st), 0) << "the dead process's socket file stays";
 
+  // Beside a live window, whichever the search meets first.
   ASSERT_TRUE(testsupport::WriteFile(stale, "left behind"));
   std::atomic<int> presented{0};
   WindowPresenceService service(title, [&] { ++presented; });
@@ -168,8 +171,6 @@ TEST(WindowPresenceTest, SocketFileLeftByADeadProcessIsPassedOverAndRemoved) {
   auto answered = std::async(std::launch::async, [&] { return PresentRunningWindow(title); });
   EXPECT_TRUE(PumpUntil(answered));
   EXPECT_EQ(presented.load(), 1);
-  struct stat st;
-  EXPECT_NE(lstat(stale.c_str(), &st), 0) << "the dead process's socket file stays";
 }
 
 TEST(WindowPresenceTest, ClientThatSendsNothingIsDroppedWithoutPresenting) {
