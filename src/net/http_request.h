@@ -46,11 +46,10 @@ class CHttpRequest {
 
   // GETs `url` (HTTP or HTTPS only, at most kMaxRedirects redirects
   // followed, "gzip, deflate" replies decoded, TLS peer and host verified).
-  // With an empty
-  // `target_file` the body is collected in memory and, when at least one
-  // byte arrived, replaces `body`; otherwise `body` is left as it was. With a
-  // target file, the file is created (replacing an old one) on the first
-  // chunk of body data; `body` is untouched. A non-empty `cookie` is sent as
+  // With an empty `target_file` the body is collected in memory and, when
+  // at least one byte arrived, replaces `body`; otherwise `body` is left as
+  // it was. With a target file, the file is created (replacing an old one)
+  // on the first chunk of body data; `body` is untouched. A non-empty `cookie` is sent as
   // the Cookie header. `timeout` in seconds bounds the connection phase to
   // `timeout` and the whole transfer to `timeout` + 2; -1 sets no bound.
   // A status of 400 or above is not a failure: the error page is the body.

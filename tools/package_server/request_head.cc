@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "package_server/connection_stream.h"
+
 namespace package_server {
 
 const char kRequestedRangeHeader[] = "X-Package-Server-Range";

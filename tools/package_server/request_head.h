@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string>
 
-#include "package_server/connection_stream.h"
-
 namespace package_server {
+
+class ConnectionStream;
 
 // The name under which a request's "Range" header reaches the handlers
 // (see RewriteRangeHeader).
