@@ -69,8 +69,8 @@ class StoreLock {
       if (pos == std::string::npos) break;
     }
     // O_NOFOLLOW: a link in the lock's place would create or lock its target.
-    fd_ = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-               0600);
+    fd_ =
+        open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ >= 0) {
       while (flock(fd_, LOCK_EX) != 0) {
         if (errno != EINTR) {
