@@ -15,6 +15,8 @@
 # of the package-info request; every installer therefore needs an OUTPUT_DIR
 # of its own. The package is rebuilt when a file of the tree or the config.ini
 # changes (new files in the tree are seen when CMake re-runs its globs).
+# A config.ini whose names hold a path stops the configuration and the build
+# with a message naming the key (cmake/ConfigNames.cmake).
 #
 # The package is not encrypted; the password the start-up hands to the
 # resource manager is the INSTALLER_PACKAGE_PASSWORD option (see
@@ -29,6 +31,7 @@
 #   ...and $<TARGET_FILE:e2e_installer> is the executable's path.
 
 find_program(INSTALLER_ZIP_EXECUTABLE zip REQUIRED)
+include("${CMAKE_CURRENT_LIST_DIR}/ConfigNames.cmake")
 set(GAME_INSTALLER_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(add_game_installer)
@@ -55,6 +58,9 @@ function(add_game_installer)
   if(NOT EXISTS "${G_CONFIG_INI}")
     message(FATAL_ERROR "add_game_installer(${G_TARGET}): no config.ini at ${G_CONFIG_INI}")
   endif()
+  # At configure time too, for the earliest word (the package step checks
+  # again whenever the file changes).
+  check_config_names("${G_CONFIG_INI}")
 
   set(work "${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}_package")
   set(package "${work}/resources.zip")

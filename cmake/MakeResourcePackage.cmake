@@ -1,6 +1,11 @@
 # Build step of add_game_installer (cmake -P): copies the resource tree
 # RESOURCES_DIR to WORK_DIR/tree, puts CONFIG_INI in as config.ini and zips
-# the tree into PACKAGE with ZIP, entries in sorted path order.
+# the tree into PACKAGE with ZIP, entries in sorted path order. Stops first
+# when a name in CONFIG_INI holds a path (check_config_names).
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/ConfigNames.cmake")
+check_config_names("${CONFIG_INI}")
+
 file(REMOVE_RECURSE "${WORK_DIR}/tree")
 file(MAKE_DIRECTORY "${WORK_DIR}/tree")
 file(COPY "${RESOURCES_DIR}/" DESTINATION "${WORK_DIR}/tree")

@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(body.find("code") != std::string::npos && body.find("data") != std::string::npos);
   if (info.ver != kUnset) FUZZ_CHECK(IsDecimal32(info.ver));
   if (!info.has_sha256) FUZZ_CHECK(info.sha256 == kUnset);
+  if (info.has_sha256) FUZZ_CHECK(!info.sha256.empty());
   return 0;
 }

@@ -43,6 +43,11 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
       temp_folder + platform::kPathSeparator + L"game_" + stem + L"_" + stamp + L".tmp";
   const std::wstring launcher = config.install_dir + config.launcher_exe;
 
+  // Every run downloads to a name of its own, so nothing left by an earlier
+  // run is ever resumed: clear it out before it piles up. A link planted
+  // where the folder belongs goes as a link, so the download never lands in
+  // (and the clean-up never empties) a folder elsewhere.
+  RemoveFolder(temp_folder, true);
   downloader->SetResumeInfo(url, temp_file, 0);
   // The package is digested while it is written: no second pass over it.
   PackageDigest digest;

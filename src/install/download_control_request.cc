@@ -13,6 +13,10 @@ namespace {
 // its terminator.
 constexpr std::size_t kMaxValueLength = 511;
 
+// A package-info reply is a few hundred bytes; one beyond this is refused
+// while it arrives, before it can take the memory of a whole large body.
+constexpr uint32_t kMaxPackageInfoBytes = 1024 * 1024;
+
 }  // namespace
 
 bool DownLoadControl::RequestPackageInfo() {
@@ -21,6 +25,7 @@ bool DownLoadControl::RequestPackageInfo() {
   PackageInfo info;
   {
     CHttpRequest request;
+    request.SetBodyLimit(kMaxPackageInfoBytes);
     {
       std::lock_guard<std::mutex> lock(transfer_mutex_);
       request_ = &request;

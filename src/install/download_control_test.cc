@@ -9,6 +9,7 @@
 
 #include "install/install_fixture_test.h"
 #include "tests/support/temp_home.h"
+#include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
 
@@ -82,6 +83,58 @@ TEST(DownLoadControlTest, DownloadsToATimeStampedFileAndUrl) {
   std::string temp = InstallDir(config) + "Tmpdown/game_7_42_" + stamp + ".tmp";
   EXPECT_EQ(ReadFile(temp), ReadFile(service.PackagePath()));
   EXPECT_EQ(ReadFile(InstallDir(config) + "readme.txt"), "no launcher here");
+}
+
+TEST(DownLoadControlTest, PartialDownloadsOfEarlierRunsAreClearedBeforeANewDownload) {
+  PackageService service;
+  service.ServeInfo("");
+  service.ServePackage({{"readme.txt", "no launcher here"}});  // ends with "103"
+  InstallConfig config = MakeConfig(service);
+  const std::string temp = InstallDir(config) + "Tmpdown/";
+  // What failed runs leave: parts under their own time stamps, never resumed.
+  ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42_1700000000.tmp", std::string(5000, 'x')));
+  ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42_1700000100.tmp", std::string(7000, 'y')));
+  RecordingDelegate delegate;
+  RunInstallation(config, &delegate);
+  EXPECT_EQ(delegate.Stages(), "0,1,2,4:103");
+
+  PathList left;
+  ListFiles(Utf8ToWide(temp), left, L"*");
+  ASSERT_EQ(left.size(), 1u) << "old parts are still there";
+  EXPECT_EQ(ReadFile(Narrow(left[0])), ReadFile(service.PackagePath()));
+}
+
+TEST(DownLoadControlTest, BackslashInTheInstallFolderIsASeparatorEverywhere) {
+  const struct {
+    const char* name;
+    const wchar_t* product;  // sdk_flodername
+    const wchar_t* tail;     // what the window makes of the chosen folder
+    const char* native;      // where the game must land
+  } cases[] = {
+      {"chosen folder", L"Iron Harbor", L"/my\\games/Iron Harbor/app/",
+       "/my/games/Iron Harbor/app/"},
+      {"product folder", L"Iron\\Harbor", L"/Iron\\Harbor/app/", "/Iron/Harbor/app/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackageService service;
+    service.ServeInfo("");
+    service.ServePackage(GamePackage());
+    InstallConfig config = MakeConfig(service);
+    const std::string base = testsupport::MakeTempDir("chosen");
+    config.sdk_flodername = c.product;
+    config.install_dir = Utf8ToWide(base) + c.tail;
+    RecordingDelegate delegate;
+    RunInstallation(config, &delegate);
+
+    EXPECT_EQ(delegate.Stages(), "0,1,2,3");
+    const std::string dir = base + c.native;
+    EXPECT_EQ(ReadFile(dir + "IHStarter.run"), "#!/bin/sh\necho starting\n");
+    EXPECT_FALSE(Exists(dir + "Tmpdown"));
+    EXPECT_TRUE(Exists(dir + "gamecfg"));
+    const std::string shortcut = ReadFile(testsupport::TempHome() + "/Desktop/Iron Harbor.desktop");
+    EXPECT_NE(shortcut.find("Path=" + dir), std::string::npos) << shortcut;
+  }
 }
 
 TEST(DownLoadControlTest, FailuresEndWithTheirCode) {
@@ -175,23 +228,37 @@ TEST(DownLoadControlTest, EntryNamesStayInsideTheInstallFolder) {
 }
 
 TEST(DownLoadControlTest, PackageDigestIsCheckedBeforeExtraction) {
-  const char* kWrong = "0000000000000000000000000000000000000000000000000000000000000000";
-  for (bool matching : {true, false}) {
-    SCOPED_TRACE(matching ? "matching" : "mismatching");
+  const struct {
+    const char* name;
+    const char* member;  // "data"."sha256" as sent; "MATCHING" is replaced
+    bool installs;
+  } cases[] = {
+      {"matching, either case", "\"MATCHING\"", true},
+      {"mismatching", "\"0000000000000000000000000000000000000000000000000000000000000000\"",
+       false},
+      {"no digest at all", "\"not hex\"", false},
+      // A service that sends the member empty names no digest.
+      {"null", "null", true},
+      {"empty", "\"\"", true},
+      {"number", "12", true},
+      {"object", "{}", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageService service;
     service.ServePackage(GamePackage());
-    std::string digest = matching ? Sha256Hex(ReadFile(service.PackagePath())) : kWrong;
-    if (matching) {  // either case is accepted
-      for (std::size_t i = 0; i < digest.size(); i += 2)
-        digest[i] = static_cast<char>(toupper(digest[i]));
-    }
-    service.ServeInfo("\"sha256\":\"" + digest + "\"");
+    std::string digest = Sha256Hex(ReadFile(service.PackagePath()));
+    for (std::size_t i = 0; i < digest.size(); i += 2)
+      digest[i] = static_cast<char>(toupper(digest[i]));
+    std::string member = c.member;
+    if (member == "\"MATCHING\"") member = "\"" + digest + "\"";
+    service.ServeInfo("\"sha256\":" + member);
     InstallConfig config = MakeConfig(service);
     RecordingDelegate delegate;
     RunInstallation(config, &delegate);
-    EXPECT_EQ(delegate.Stages(), matching ? "0,1,2,3" : "0,1,2,4:102");
-    EXPECT_EQ(Exists(InstallDir(config) + "IHStarter.run"), matching);
-    EXPECT_EQ(Exists(InstallDir(config) + "data"), matching);
+    EXPECT_EQ(delegate.Stages(), c.installs ? "0,1,2,3" : "0,1,2,4:102");
+    EXPECT_EQ(Exists(InstallDir(config) + "IHStarter.run"), c.installs);
+    EXPECT_EQ(Exists(InstallDir(config) + "data"), c.installs);
   }
 }
 

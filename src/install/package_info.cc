@@ -50,9 +50,12 @@ bool ParsePackageInfo(const std::string& body, PackageInfo* info) {
     info->source_type = std::to_string(source_type.asInt());
   }
   ReadString(data, "source_value", &info->source_value);
-  if (data.isMember("sha256")) {
+  // A service that sends the member empty (null, "", or no string at all)
+  // names no digest; any non-empty string is one, and must match.
+  const Json::Value& sha256 = data["sha256"];
+  if (sha256.isString() && !sha256.asString().empty()) {
     info->has_sha256 = true;
-    ReadString(data, "sha256", &info->sha256);
+    info->sha256 = sha256.asString();
   }
   return true;
 }

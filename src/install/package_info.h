@@ -13,7 +13,9 @@ struct PackageInfo {
   std::string ad_id;
   std::string source_type;
   std::string source_value;
-  // "data"."sha256" as sent (string); empty when absent. See PackageDigest.
+  // "data"."sha256" as sent when it is a non-empty string (then has_sha256);
+  // null, "", another type or no member at all name no digest. Any
+  // non-empty text counts, digest or not. See PackageDigest.
   std::string sha256;
   bool has_sha256 = false;
 };

@@ -100,6 +100,31 @@ TEST(RequestPackageInfoTest, UnreachableServiceAndEmptyAddressFail) {
   EXPECT_FALSE(key.Open(kAdsKey));
 }
 
+TEST(RequestPackageInfoTest, ReplyDecodingToMoreThanOneMebibyteIsRefused) {
+  // Valid replies padded with white space, sent gzip-compressed: 2 MB of
+  // body take a few KiB on the wire.
+  const struct {
+    size_t padding;
+    const char* stages;
+  } cases[] = {
+      {2 * 1000 * 1000, "4:100"},
+      {1000 * 1000, "0,1,2,3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.padding);
+    PackageService service;
+    service.ServePackage(GamePackage());
+    testsupport::Reply reply;
+    reply.body = R"({"code":0,"data":{"url":")" + service.server.Url("/package.zip") + "\"}" +
+                 std::string(c.padding, ' ') + "}";
+    reply.encoding = testsupport::Encoding::kGzip;
+    service.server.Route("/package/package-info", reply);
+    RecordingDelegate delegate;
+    RunInstallation(MakeConfig(service), &delegate);
+    EXPECT_EQ(delegate.Stages(), c.stages);
+  }
+}
+
 TEST(WriteRegStringTest, RefusesTextsLongerThan511Characters) {
   PackageService service;
   RecordingDelegate delegate;

@@ -126,6 +126,20 @@ TEST(RunningGameTest, LauncherRunningElsewhereOrUnderAnotherCaseDoesNotCount) {
   EXPECT_EQ(delegate.Stages(), "0,1,2,3");
 }
 
+TEST(RunningGameTest, LauncherWhoseFileWasReplacedWhileItRunsStillCounts) {
+  // An update that replaces the launcher's file leaves the running game
+  // with an executable the system reports as "<path> (deleted)".
+  const std::string dir = testsupport::MakeTempDir("replaced");
+  RunningLauncher launcher(dir, "IHStarter.run");
+  ASSERT_TRUE(launcher.running());
+  const std::string path = dir + "/IHStarter.run";
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(testsupport::WriteFile(path, "the new launcher"));
+  auto ids = FindProcessIds(L"IHStarter.run", Utf8ToWide(path));
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], static_cast<uint32_t>(launcher.pid()));
+}
+
 TEST(RunningGameTest, InstallFolderReachedThroughALinkStillMatches) {
   std::string real = testsupport::MakeTempDir("real");
   std::string link = testsupport::TempHome() + "/linked";

@@ -132,15 +132,20 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
     return false;
 
   const bool is_folder = !name.empty() && IsSeparator(name.back());
-  std::string path = base_folder_ + NativePath(relative);
+  const std::string native_relative = NativePath(relative);
+  std::string path = base_folder_ + native_relative;
   unsigned mode = platform::SafeExtractMode(StoredUnixMode(info), is_folder);
+  // The base folder may be reached through links the user chose; below it,
+  // an entry whose path passes through a link is refused, so nothing outside
+  // the install folder is ever written or re-moded.
+  if (!platform::MakeFolders(base_folder_)) return false;
   if (is_folder) {
     path.pop_back();
-    return platform::MakeFolders(path) &&
+    return platform::MakeFoldersBelow(base_folder_, native_relative) &&
            platform::SetFolderAttributes(path, mode, EntryTime(info));
   }
 
-  if (!platform::MakeFolders(ParentOf(path))) return false;
+  if (!platform::MakeFoldersBelow(base_folder_, ParentOf(native_relative))) return false;
   if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
   platform::ReplacementFile file;
   bool ok = file.Create(path);

@@ -47,8 +47,11 @@ class ZipArchive {
   // inflated content, with the stored permission bits made safe
   // (SafeExtractMode) and the stored time. A link entry is written as a
   // plain file holding the link text. False when the name leaves the base
-  // folder (nothing is written), or when the entry cannot be read, inflated,
-  // checked (CRC and size) or written; a partly written file is removed.
+  // folder or its path below the base passes through a symbolic link (a
+  // folder entry that is a link included; nothing is written), or when the
+  // entry cannot be read, inflated, checked (CRC and size) or written; a
+  // partly written file is removed. A link in a file entry's own place is
+  // replaced by the file, never written through.
   bool ExtractEntry(int64_t index, const std::string& name);
 
   // Releases the archive. Safe to call when nothing is open.

@@ -59,6 +59,9 @@ int CHttpRequest::Transfer(int timeout) {
     net::ApplyTransferSecurity(curl);
     if (!cookie_.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie_.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // Older libcurl follows redirects without end: a server redirecting to
+    // itself would hold the request forever.
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttpRequest::WriteHook);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -102,6 +105,12 @@ size_t CHttpRequest::WriteToFile(const char* data, size_t size, size_t count) {
 
 size_t CHttpRequest::WriteToBuffer(const char* data, size_t n) {
   if (data == nullptr || n == 0) return n;
+  if (body_limit_ > 0 && static_cast<uint64_t>(buffer_length_) + n > body_limit_) {
+    // Refused while it arrives: a compressed reply may decode to far more
+    // than it took on the wire.
+    ReleaseBuffer();
+    return 0;  // any count other than n aborts the transfer (write error)
+  }
   if (!buffer_) {
     buffer_.reset(new (std::nothrow) char[kBufferStep]);
     if (!buffer_) return n;

@@ -30,18 +30,26 @@ class CHttpRequest {
   // linear time.
   static constexpr uint32_t kBufferStep = 10240;
   static constexpr uint32_t kMaxBuffer = 102400000;
+  // Redirects one request follows at most; one more fails it (result 6).
+  static constexpr long kMaxRedirects = 30;
 
   CHttpRequest() = default;
   ~CHttpRequest();
   CHttpRequest(const CHttpRequest&) = delete;
   CHttpRequest& operator=(const CHttpRequest&) = delete;
 
-  // GETs `url` (HTTP or HTTPS only, redirects followed, "gzip, deflate"
-  // replies decoded, TLS peer and host verified). With an empty
-  // `target_file` the body is collected in memory and, when at least one
-  // byte arrived, replaces `body`; otherwise `body` is left as it was. With a
-  // target file, the file is created (replacing an old one) on the first
-  // chunk of body data; `body` is untouched. A non-empty `cookie` is sent as
+  // A memory-mode body whose decoded length would exceed `bytes` ends the
+  // transfer as soon as it does, with result 6; nothing of it is kept and
+  // `body` is left as it was. 0 (the default) sets no limit but kMaxBuffer.
+  // Applies to the following requests.
+  void SetBodyLimit(uint32_t bytes) { body_limit_ = bytes; }
+
+  // GETs `url` (HTTP or HTTPS only, at most kMaxRedirects redirects
+  // followed, "gzip, deflate" replies decoded, TLS peer and host verified).
+  // With an empty `target_file` the body is collected in memory and, when
+  // at least one byte arrived, replaces `body`; otherwise `body` is left as
+  // it was. With a target file, the file is created (replacing an old one)
+  // on the first chunk of body data; `body` is untouched. A non-empty `cookie` is sent as
   // the Cookie header. `timeout` in seconds bounds the connection phase to
   // `timeout` and the whole transfer to `timeout` + 2; -1 sets no bound.
   // A status of 400 or above is not a failure: the error page is the body.
@@ -73,6 +81,7 @@ class CHttpRequest {
   void CloseStream();
 
   bool busy_ = false;
+  uint32_t body_limit_ = 0;
   std::string cookie_;
   std::string url_;
   std::wstring target_file_;

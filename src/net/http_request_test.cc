@@ -108,6 +108,43 @@ TEST(HttpRequestTest, BodyBeyondTheBufferLimitEndsShortButSucceeds) {
   EXPECT_EQ(body.size(), request.buffer_length());
 }
 
+TEST(HttpRequestTest, BodyLimitRefusesALargerDecodedBodyWhileItArrives) {
+  // 2 MB that gzip squeezes to a few KiB on the wire: the limit counts the
+  // decoded bytes.
+  TestHttpServer server;
+  Reply reply = Body(std::string(2 * 1024 * 1024, ' '));
+  reply.encoding = Encoding::kGzip;
+  server.Route("/big", reply);
+  server.Route("/fits", Body(std::string(1024 * 1024, 'a')));
+  CHttpRequest request;
+  request.SetBodyLimit(1024 * 1024);
+  std::string body = "before";
+  EXPECT_EQ(request.Request(server.Url("/big"), body, L"", "", -1), CHttpRequest::kOtherFailure);
+  EXPECT_EQ(body, "before");
+  EXPECT_EQ(request.buffer_length(), 0u);
+  EXPECT_EQ(request.Request(server.Url("/fits"), body, L"", "", -1), CHttpRequest::kOk);
+  EXPECT_EQ(body.size(), 1024u * 1024u);
+}
+
+TEST(HttpRequestTest, RedirectLoopEndsAfterThirtyRedirects) {
+  TestHttpServer server;
+  int served = 0;
+  // Redirects to itself; after 100 rounds it lets a client out with a body.
+  server.Handle("/loop", [&served](const httplib::Request&, httplib::Response& response) {
+    if (++served > 100) {
+      response.set_content("escaped", "text/plain");
+      return;
+    }
+    response.status = 302;
+    response.set_header("Location", "/loop");
+  });
+  CHttpRequest request;
+  std::string body;
+  EXPECT_EQ(request.Request(server.Url("/loop"), body, L"", "", -1), CHttpRequest::kOtherFailure);
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(server.RequestsFor("/loop").size(), 31u);  // the first and 30 redirects
+}
+
 TEST(HttpRequestTest, FileModeWritesTheBodyAndLeavesTheStringAlone) {
   TestHttpServer server;
   const std::string data = testsupport::PatternBody(70000);

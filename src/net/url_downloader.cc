@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "net/transfer_security.h"
@@ -125,13 +123,12 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
 bool UrlDownloader::OpenTarget() {
   // Append mode keeps what is there; every write goes to the end, which is
   // the resume offset once the size has been checked below.
-  file_ = std::fopen(platform::ToNativePath(path_).c_str(), "ab");
+  // Never through a link planted at the target's name.
+  file_ = platform::OpenFileForAppend(path_);
   if (file_ == nullptr) return false;
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (resume_offset_ > 0 && GetFileSizeBytes(path_) != resume_offset_) {
-    std::error_code error;
-    std::filesystem::resize_file(platform::ToNativePath(path_), 0, error);
-    if (error) {
+    if (!platform::TruncateOpenFile(file_)) {
       resume_point_ = 0;
       return false;
     }
@@ -189,8 +186,7 @@ void UrlDownloader::RestartIfWholeFileSent() {
   }
   // No byte of this reply has been written yet (the hooks call this first),
   // so cutting the file leaves it empty for the whole body.
-  std::error_code error;
-  std::filesystem::resize_file(platform::ToNativePath(path_), 0, error);
+  platform::TruncateOpenFile(file_);
   resume_offset_ = 0;
   resume_point_ = 0;
   if (observer_ != nullptr) observer_->OnRestart();

@@ -36,12 +36,18 @@ unsigned SafeExtractMode(unsigned stored_mode, bool is_folder);
 // or cannot be created.
 bool MakeFolders(const std::string& path);
 
+// Creates the folders of `relative` ("a/b/c", "/"-separated) below the
+// existing folder `base`, level by level. Never passes through a symbolic
+// link: a level that is a link (to anything) fails, as does a level that is
+// a file or a ".." level. True when every level is a folder afterwards.
+bool MakeFoldersBelow(const std::string& base, const std::string& relative);
+
 // Sets the mode and the modification and access times of an existing folder.
 // False when either could not be set.
 bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFileTime& time);
 
-// Adds the owner's execute bit to an existing file. False when the file is
-// missing or its mode cannot be changed.
+// Adds the owner's execute bit to an existing regular file. False when the
+// file is missing, is a symbolic link or its mode cannot be changed.
 bool MakeOwnerExecutable(const std::string& path);
 
 // A file created anew in place of whatever entry (file or link) had the

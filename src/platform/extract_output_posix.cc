@@ -48,6 +48,28 @@ bool MakeFolders(const std::string& path) {
   return IsFolder(path);
 }
 
+bool MakeFoldersBelow(const std::string& base, const std::string& relative) {
+  std::string path = base;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    const std::string level = relative.substr(start, end - start);
+    start = end + 1;
+    if (level.empty() || level == ".") continue;
+    if (level == "..") return false;
+    path += '/' + level;
+    if (mkdir(path.c_str(), 0755) == 0) continue;
+    if (errno != EEXIST) return false;
+    // lstat: a link is refused whatever it points at, so no entry is ever
+    // written through a link planted in the install folder.
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  return true;
+}
+
 bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFileTime& time) {
   bool ok = chmod(path.c_str(), mode) == 0;
   struct timespec times[2];
@@ -57,7 +79,8 @@ bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFile
 
 bool MakeOwnerExecutable(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // lstat: a link in the launcher's place does not lend its target the mode.
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return chmod(path.c_str(), (st.st_mode & 07777) | S_IXUSR) == 0;
 }
 

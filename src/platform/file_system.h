@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -34,10 +35,26 @@ bool RemoveFile(const std::wstring& path);
 // Removes an empty folder.
 bool RemoveEmptyDirectory(const std::wstring& path);
 
+// When `path` itself is a symbolic link (whatever it points at, dangling
+// included), removes the link, never its target, and returns true. False
+// when `path` is no link or the link cannot be removed.
+bool RemoveIfLink(const std::wstring& path);
+
+// Opens `path` for appending, creating it when missing (0644 through the
+// umask) and keeping what it holds. Never through a symbolic link: a link at
+// `path` fails, as does anything but a regular file. Null on failure; the
+// caller closes the stream with fclose.
+std::FILE* OpenFileForAppend(const std::wstring& path);
+
+// Cuts the file open as `file` to length 0. False when that fails.
+bool TruncateOpenFile(std::FILE* file);
+
 // Calls `visit(name, is_directory)` for every entry of `folder` except "."
 // and "..", in the order the system returns them; is_directory follows
 // symbolic links, `is_link` tells whether the entry itself is a symbolic
-// link. False when the folder cannot be opened (nothing visited).
+// link. False when the folder cannot be opened (nothing visited); a
+// `folder` that is itself a symbolic link is never opened. Names holding
+// kAltPathSeparator are not visited: no path can name them.
 bool ListDirectory(
     const std::wstring& folder,
     const std::function<void(const std::wstring& name, bool is_directory, bool is_link)>& visit);
@@ -46,8 +63,11 @@ bool ListDirectory(
 // measured.
 int64_t FileSize(const std::wstring& path);
 
-// Writes `data` to `path` (created or truncated) with the given mode, then
-// sets that mode exactly (not reduced by the umask). False on any failure.
+// Writes `data` to a new temporary file beside `path` with the given mode
+// (exactly, not reduced by the umask) and renames it over `path`: whatever
+// entry had the name, a symbolic link included, is replaced, never written
+// through, and readers see the old or the new file whole. False on any
+// failure (the temporary file is removed).
 bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsigned mode);
 
 // Bytes free to unprivileged users on the file system holding `path`

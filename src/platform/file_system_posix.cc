@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -84,6 +85,14 @@ bool IsRemovableBlockDevice(dev_t device) {
   return (in >> removable) && removable == 1;
 }
 
+// The native path without trailing separators ("/" stays): a trailing "/"
+// would make the system follow a link at the last component.
+std::string EntryPath(const std::wstring& path) {
+  std::string native = ToNativePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  return native;
+}
+
 }  // namespace
 
 EntryType GetEntryType(const std::wstring& path) {
@@ -107,14 +116,52 @@ bool RemoveEmptyDirectory(const std::wstring& path) {
   return !path.empty() && rmdir(ToNativePath(path).c_str()) == 0;
 }
 
+bool RemoveIfLink(const std::wstring& path) {
+  struct stat info;
+  const std::string native = EntryPath(path);
+  if (path.empty() || lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+  return unlink(native.c_str()) == 0;
+}
+
+std::FILE* OpenFileForAppend(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  // Non-blocking so that a FIFO cannot hang the open; it is refused below.
+  const int fd = open(ToNativePath(path).c_str(),
+                      O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "ab");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+bool TruncateOpenFile(std::FILE* file) {
+  return file != nullptr && std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0;
+}
+
 bool ListDirectory(const std::wstring& folder,
                    const std::function<void(const std::wstring&, bool, bool)>& visit) {
-  DIR* dir = opendir(ToNativePath(folder).c_str());
-  if (dir == nullptr) return false;
+  // O_NOFOLLOW: a walk never enters a link, not even one given as the folder.
+  const int folder_fd =
+      open(EntryPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder_fd < 0) return false;
+  DIR* dir = fdopendir(folder_fd);
+  if (dir == nullptr) {
+    close(folder_fd);
+    return false;
+  }
   const int dir_fd = dirfd(dir);
   while (struct dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    // Every path turns "\" into "/": a name holding one cannot be reached
+    // through a path (and "a\..\..\b" would name a file elsewhere).
+    if (name == "." || name == ".." || name.find('\\') != std::string::npos) continue;
     bool is_link = entry->d_type == DT_LNK;
     bool is_directory = entry->d_type == DT_DIR;
     if (entry->d_type == DT_UNKNOWN || is_link) {
@@ -145,8 +192,12 @@ int64_t FileSize(const std::wstring& path) {
 }
 
 bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsigned mode) {
-  const int fd = open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                      static_cast<mode_t>(mode));
+  if (path.empty()) return false;
+  // A new file renamed over the old entry: a link planted at `path` is
+  // replaced, never followed.
+  const std::string native = ToNativePath(path);
+  std::string temp = native + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0;
   size_t written = 0;
@@ -159,6 +210,8 @@ bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsign
       written += static_cast<size_t>(n);
   }
   if (close(fd) != 0) ok = false;
+  if (ok) ok = rename(temp.c_str(), native.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
   return ok;
 }
 

@@ -18,7 +18,10 @@ namespace platform {
 // key line is replaced in place, a missing key is added at the end of its
 // section, a missing section is added at the end of the file, a missing file
 // is created (mode 0644 through the umask). The file is replaced by a
-// rename, so a reader sees the old or the new content, never a mix. False
+// rename, so a reader sees the old or the new content, never a mix; a
+// symbolic link in the file's place counts as no file and is replaced by
+// the rename, never read or written through (ReadProfileString, too, reads
+// nothing through one). False
 // when the file cannot be read or written, or when a name is empty or holds
 // a line break, "=" (key) or "]" (section).
 bool WriteIniString(const std::wstring& file, const std::wstring& section, const std::wstring& key,

@@ -47,9 +47,11 @@ bool KeyOf(const std::string& line, std::string* key) {
 }
 
 bool ReadLines(const std::string& path, std::vector<Line>* lines, bool* exists) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A link in the file's place is not ours to read: it counts as no file,
+  // and the write renames a new file over it.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   *exists = fd >= 0;
-  if (fd < 0) return errno == ENOENT;
+  if (fd < 0) return errno == ENOENT || errno == ELOOP;
   std::string data;
   if (!ReadAllFromDescriptor(fd, &data)) {
     close(fd);
@@ -99,7 +101,7 @@ bool WriteLines(const std::string& path, const std::vector<Line>& lines, bool ex
   for (const Line& line : lines) data += line.text + line.ending;
   mode_t mode = 0644;
   struct stat st;
-  if (existed && stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  if (existed && lstat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
   // A new file gets 0644 through the umask, which open() applies for us.
   static std::atomic<unsigned> counter{0};
   std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);

@@ -4,7 +4,16 @@
 
 namespace platform {
 
-std::string ToNativePath(const std::wstring& path) { return EncodeUtf8(path); }
+std::string ToNativePath(const std::wstring& path) {
+  // One separator rule for every path: a folder chosen or configured with
+  // "\" must lead the download, the extraction and the registration to the
+  // same place.
+  std::string native = EncodeUtf8(path);
+  for (char& c : native) {
+    if (c == '\\') c = '/';
+  }
+  return native;
+}
 
 std::wstring FromNativePath(const std::string& path) { return DecodeUtf8(path); }
 

@@ -21,7 +21,9 @@ constexpr const wchar_t* kLinkExtension = L".desktop";
 #endif
 
 // Wide path to the bytes handed to the system (UTF-8). Characters that UTF-8
-// cannot carry become U+FFFD's bytes.
+// cannot carry become U+FFFD's bytes. Every kAltPathSeparator becomes the
+// native separator, so each system call takes "\" as a separator, as the
+// path functions above it do (a name holding "\" cannot be reached).
 std::string ToNativePath(const std::wstring& path);
 
 // Bytes from the system to a wide path (invalid UTF-8 decodes to U+FFFD).

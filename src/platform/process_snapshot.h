@@ -14,7 +14,8 @@ struct ProcessEntry {
   uint32_t id = 0;
   // The file name of the process's main executable, without its folder.
   std::wstring executable_name;
-  // The executable's full canonical path (symbolic links resolved).
+  // The executable's full canonical path (symbolic links resolved). A file
+  // deleted or replaced while the process runs keeps the path it had.
   std::wstring executable_path;
 };
 

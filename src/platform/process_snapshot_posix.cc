@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,15 @@ std::string ReadExeLink(const std::string& pid) {
   ssize_t size = readlink(link.c_str(), target.data(), target.size());
   if (size <= 0 || static_cast<std::size_t>(size) >= target.size()) return std::string();
   target.resize(static_cast<std::size_t>(size));
+  // A program whose file was deleted or replaced while it runs shows as
+  // "<path> (deleted)"; the file it runs then has no links left.
+  static const std::string kDeleted = " (deleted)";
+  struct stat running;
+  if (target.size() > kDeleted.size() &&
+      target.compare(target.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0 &&
+      stat(link.c_str(), &running) == 0 && running.st_nlink == 0) {
+    target.resize(target.size() - kDeleted.size());
+  }
   return target;
 }
 

@@ -13,6 +13,9 @@
 // never sees a half-written file. A store that cannot be read as such an
 // object reads as empty; the first write moves it aside (renamed to
 // "registry.json.unreadable-<seconds>", never deleted) and starts afresh.
+// A symbolic link in the store's place counts as unreadable (it is never
+// read or written through), and one in the lock's place makes every write
+// fail.
 //
 // Thread: any; a SettingsKey object itself is not shared between threads.
 // Every call blocks on the file system (and on another writer's lock).

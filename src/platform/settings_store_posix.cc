@@ -35,7 +35,9 @@ enum class ReadResult { kMissing, kRead, kUnreadable };
 
 ReadResult ReadStore(Json::Value* root) {
   *root = Json::Value(Json::objectValue);
-  int fd = open(StoreFile().c_str(), O_RDONLY | O_CLOEXEC);
+  // A link in the store's place is never read through: it is unreadable and
+  // set aside (the link itself) by the write.
+  int fd = open(StoreFile().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
   std::string text;
   if (!ReadAllFromDescriptor(fd, &text)) {
@@ -66,7 +68,9 @@ class StoreLock {
       mkdir(folder.substr(0, pos).c_str(), 0700);
       if (pos == std::string::npos) break;
     }
-    fd_ = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // O_NOFOLLOW: a link in the lock's place would create or lock its target.
+    fd_ =
+        open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ >= 0) {
       while (flock(fd_, LOCK_EX) != 0) {
         if (errno != EINTR) {

@@ -9,9 +9,10 @@
 //  - InstanceLock: an advisory lock named after the configuration (the
 //    installer's "mutex name"). The first process to take it holds it for its
 //    whole life; a second process learns that one already runs.
-//  - WindowPresenceService / PresentRunningWindow: a local socket named after
-//    the window title. The process that shows the window serves it from the
-//    main loop; a second process connects and asks it to present the window.
+//  - WindowPresenceService / PresentRunningWindow: local sockets named after
+//    the window title. Every process that shows a window serves one of its
+//    own from the main loop; a second process connects to any of them and
+//    asks it to present its window.
 //
 // Names are never used as paths: each is hashed to a short fixed-length file
 // name inside the per-user runtime folder ($XDG_RUNTIME_DIR, or a 0700 folder
@@ -72,9 +73,10 @@ class InstanceLock {
 // true. On POSIX: served on the default GLib main context (the toolkit's
 // main loop). `on_present` runs on the thread that
 // runs that loop, once per request. Only requests from processes of the same
-// user are honoured. If another live process already serves the same title,
-// this one does not (serving() is false), as only one window can answer to a
-// title. Create and destroy on the main thread.
+// user are honoured. Every service serves, also when others serve the same
+// title (two installers of one game name and different product folders):
+// each window stays findable, whichever ends first. serving() is false only
+// when the socket could not be set up. Create and destroy on the main thread.
 class WindowPresenceService {
  public:
   WindowPresenceService(const std::wstring& title, std::function<void()> on_present);
@@ -104,11 +106,13 @@ class WindowPresenceService {
 #endif
 };
 
-// Asks the process serving `title` to present its window. Blocks for at most
-// `timeout_ms` waiting for its answer (POSIX; on Windows the top-level window
-// with that title, of any class, is brought to the foreground and shown
-// normally, which also restores a minimised one). True when a server took the request;
-// false when nobody serves the title (no such window) or it did not answer.
+// Asks a process serving `title` to present its window: one of them, the
+// first that answers (on Windows: the top-level window with that title, of
+// any class, is brought to the foreground and shown normally, which also
+// restores a minimised one). Blocks for at most `timeout_ms` waiting for each
+// server's answer. True when a server took the request; false when nobody
+// serves the title (no such window) or none answered. Removes socket files
+// that processes which died left behind.
 bool PresentRunningWindow(const std::wstring& title, int timeout_ms = 2000);
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <glib-unix.h>
@@ -10,8 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/digest.h"
 #include "platform/single_instance.h"
@@ -22,8 +26,10 @@ namespace {
 constexpr char kRequest[] = "present\n";
 constexpr char kAnswer[] = "ok\n";
 // A runtime folder longer than this leaves too little of the 108 bytes of a
-// socket address for our file names; the /tmp fallback is used instead.
-constexpr size_t kMaxRuntimeFolderLength = 60;
+// socket address for our file names (a title's 39-character prefix, then
+// the process id and a serial number in hex); the /tmp fallback is used
+// instead.
+constexpr size_t kMaxRuntimeFolderLength = 48;
 
 std::string FallbackRuntimeFolder() {
   const std::string folder = "/tmp/game-installer-" + std::to_string(geteuid());
@@ -65,12 +71,6 @@ bool FillSocketAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-std::string SocketPathForTitle(const std::wstring& title) {
-  const std::string folder = InstanceRuntimeFolder();
-  if (folder.empty()) return std::string();
-  return folder + "/" + HashedInstanceFileName("window-", title, ".sock");
-}
-
 // Waits up to `timeout_ms` for `fd` to become readable and reads what is there.
 std::string ReadWithTimeout(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
@@ -85,6 +85,49 @@ bool PeerIsSameUser(int fd) {
   socklen_t length = sizeof(credentials);
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
   return credentials.uid == geteuid();
+}
+
+constexpr char kSocketSuffix[] = ".sock";
+
+// The start of the socket file names of every window with `title`:
+// "window-<hash>-"; each window adds "<pid>-<serial>.sock" (hex).
+std::string SocketPrefixForTitle(const std::wstring& title) {
+  return HashedInstanceFileName("window-", title, "-");
+}
+
+std::string Hex(unsigned long value) {
+  char text[2 * sizeof(value) + 1];
+  std::snprintf(text, sizeof(text), "%lx", value);
+  return text;
+}
+
+// Removes the socket at `path` when no live process owns it (its owner
+// lock is free): what a process that died left behind.
+void RemoveIfAbandoned(const std::string& path) {
+  bool held = false;
+  int lock = OpenAndLock(path + ".lock", &held);
+  if (lock < 0) return;
+  unlink(path.c_str());
+  unlink((path + ".lock").c_str());
+  close(lock);
+}
+
+// Sends the request to the server at `path`; true when it answered.
+bool AskToPresent(const std::string& path, int timeout_ms) {
+  sockaddr_un address;
+  if (!FillSocketAddress(path, &address)) return false;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool answered = false;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+    answered = send(fd, kRequest, sizeof(kRequest) - 1, MSG_NOSIGNAL) ==
+                   static_cast<ssize_t>(sizeof(kRequest) - 1) &&
+               ReadWithTimeout(fd, timeout_ms) == kAnswer;
+  } else if (errno == ECONNREFUSED) {
+    RemoveIfAbandoned(path);
+  }
+  close(fd);
+  return answered;
 }
 
 gboolean OnListenReadable(gint, GIOCondition, gpointer data) {
@@ -131,7 +174,14 @@ InstanceLock::~InstanceLock() { CloseQuietly(fd_); }
 WindowPresenceService::WindowPresenceService(const std::wstring& title,
                                              std::function<void()> on_present)
     : on_present_(std::move(on_present)) {
-  const std::string socket_path = SocketPathForTitle(title);
+  const std::string folder = InstanceRuntimeFolder();
+  if (folder.empty()) return;
+  // Every window serves a name of its own, so that each one stays findable
+  // whichever of them ends first.
+  static std::atomic<unsigned long> serial{0};
+  const std::string socket_path = folder + "/" + SocketPrefixForTitle(title) +
+                                  Hex(static_cast<unsigned long>(getpid())) + "-" + Hex(serial++) +
+                                  kSocketSuffix;
   sockaddr_un address;
   if (!FillSocketAddress(socket_path, &address)) return;
   // Whoever holds the owner lock owns the socket name; a socket file left
@@ -154,7 +204,10 @@ WindowPresenceService::WindowPresenceService(const std::wstring& title,
 
 WindowPresenceService::~WindowPresenceService() {
   if (watch_id_ != 0) g_source_remove(watch_id_);
-  if (listen_fd_ >= 0) unlink(socket_path_.c_str());
+  if (listen_fd_ >= 0) {
+    unlink(socket_path_.c_str());
+    unlink((socket_path_ + ".lock").c_str());  // still ours: we hold it
+  }
   CloseQuietly(listen_fd_);
   CloseQuietly(owner_lock_fd_);
 }
@@ -180,18 +233,27 @@ bool WindowPresenceService::HandleReadable() {
 }
 
 bool PresentRunningWindow(const std::wstring& title, int timeout_ms) {
-  sockaddr_un address;
-  if (!FillSocketAddress(SocketPathForTitle(title), &address)) return false;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  bool answered = false;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-      send(fd, kRequest, sizeof(kRequest) - 1, MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(sizeof(kRequest) - 1)) {
-    answered = ReadWithTimeout(fd, timeout_ms) == kAnswer;
+  const std::string folder = InstanceRuntimeFolder();
+  if (folder.empty()) return false;
+  const std::string prefix = SocketPrefixForTitle(title);
+  const std::string suffix = kSocketSuffix;
+  std::vector<std::string> sockets;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (struct dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() > prefix.size() + suffix.size() &&
+          name.compare(0, prefix.size(), prefix) == 0 &&
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        sockets.push_back(folder + "/" + name);
+      }
+    }
+    closedir(dir);
   }
-  close(fd);
-  return answered;
+  // Any window with the title will do, as a search by title finds any.
+  for (const std::string& path : sockets) {
+    if (AskToPresent(path, timeout_ms)) return true;
+  }
+  return false;
 }
 
 }  // namespace platform

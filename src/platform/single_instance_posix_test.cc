@@ -11,10 +11,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/single_instance.h"
 #include "tests/support/temp_home.h"
@@ -116,23 +118,52 @@ TEST(WindowPresenceTest, RequestRunsTheCallbackOnTheLoopOfTheServingProcess) {
   EXPECT_EQ(presented, 1);
 }
 
-TEST(WindowPresenceTest, OnlyOneServerPerTitleAndNoneAfterItEnds) {
-  const std::wstring title = L"Install Game - Iron Harbor";
-  auto first = std::make_unique<WindowPresenceService>(title, [] {});
-  ASSERT_TRUE(first->serving());
-  WindowPresenceService second(title, [] {});
-  EXPECT_FALSE(second.serving());
-
-  first.reset();
-  EXPECT_FALSE(PresentRunningWindow(title, 200));
+// The socket files of `title`'s windows in the runtime folder.
+std::vector<std::string> SocketFiles(const std::wstring& title) {
+  std::vector<std::string> files;
+  const std::string prefix = HashedInstanceFileName("window-", title, "-");
+  for (const auto& entry : std::filesystem::directory_iterator(InstanceRuntimeFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0 && entry.path().extension() == ".sock") {
+      files.push_back(entry.path().string());
+    }
+  }
+  return files;
 }
 
-TEST(WindowPresenceTest, SocketFileLeftByADeadProcessIsReplaced) {
-  const std::wstring title = L"Install Game - Stale";
-  const std::string path =
-      InstanceRuntimeFolder() + "/" + HashedInstanceFileName("window-", title, ".sock");
-  ASSERT_TRUE(testsupport::WriteFile(path, "left behind"));
+TEST(WindowPresenceTest, EveryWindowOfATitleServesAndTheOneLeftStaysFindable) {
+  // Two installers of one game name whose product folders differ run side
+  // by side; whichever ends first, a second start finds the other.
+  const std::wstring title = L"Install Game - Iron Harbor";
+  std::atomic<int> first_presented{0}, second_presented{0};
+  auto first = std::make_unique<WindowPresenceService>(title, [&] { ++first_presented; });
+  auto second = std::make_unique<WindowPresenceService>(title, [&] { ++second_presented; });
+  ASSERT_TRUE(first->serving());
+  ASSERT_TRUE(second->serving());
+  EXPECT_EQ(SocketFiles(title).size(), 2u);
 
+  first.reset();
+  auto answered = std::async(std::launch::async, [&] { return PresentRunningWindow(title); });
+  EXPECT_TRUE(PumpUntil(answered));
+  EXPECT_EQ(first_presented.load(), 0);
+  EXPECT_EQ(second_presented.load(), 1);
+
+  second.reset();
+  EXPECT_FALSE(PresentRunningWindow(title, 200));
+  EXPECT_TRUE(SocketFiles(title).empty());
+}
+
+TEST(WindowPresenceTest, SocketFileLeftByADeadProcessIsPassedOverAndRemoved) {
+  const std::wstring title = L"Install Game - Stale";
+  const std::string stale = InstanceRuntimeFolder() + "/" +
+                            HashedInstanceFileName("window-", title, "-") + "7ffffffe-0.sock";
+  ASSERT_TRUE(testsupport::WriteFile(stale, "left behind"));
+  EXPECT_FALSE(PresentRunningWindow(title, 200));
+  struct stat st;
+  EXPECT_NE(lstat(stale.c_str(), &st), 0) << "the dead process's socket file stays";
+
+  // Beside a live window, whichever the search meets first.
+  ASSERT_TRUE(testsupport::WriteFile(stale, "left behind"));
   std::atomic<int> presented{0};
   WindowPresenceService service(title, [&] { ++presented; });
   ASSERT_TRUE(service.serving());
@@ -146,8 +177,8 @@ TEST(WindowPresenceTest, ClientThatSendsNothingIsDroppedWithoutPresenting) {
   const std::wstring title = L"Install Game - Silent";
   WindowPresenceService service(title, [&] { ++presented; });
   ASSERT_TRUE(service.serving());
-  const std::string path =
-      InstanceRuntimeFolder() + "/" + HashedInstanceFileName("window-", title, ".sock");
+  ASSERT_EQ(SocketFiles(title).size(), 1u);
+  const std::string path = SocketFiles(title)[0];
 
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "platform/executable_path.h"
 #include "startup/config_ini.h"
+#include "startup/config_names.h"
 #include "startup/request_url.h"
 #include "toolkit/resource_manager.h"
 #include "util/machine_id.h"
 #include "util/os_info.h"
-#include "util/path_utils.h"
 #include "util/text_convert.h"
 
 bool LoadInstallConfig(InstallConfig& config) {
@@ -23,12 +24,16 @@ bool LoadInstallConfig(InstallConfig& config) {
     config.sdk_flodername =
         L"qxgame_" + Utf8ToWide(config.op_id) + L"_" + Utf8ToWide(config.game_id);
   }
-  if (config.info_url.empty()) return true;
-
-  std::string os = WideToUtf8(GetOsName(GetOsVersionFlags(), GetSystemBits()));
-  config.info_url = BuildRequestUrl(config, RequestCode(GetExecutableStem()), os, GetClientId());
-  if (!config.branch_id.empty() && !config.main_branch) {
-    config.sdk_flodername += L"_" + Utf8ToWide(config.branch_id);
+  if (!config.info_url.empty()) {
+    std::string os = WideToUtf8(GetOsName(GetOsVersionFlags(), GetSystemBits()));
+    config.info_url =
+        BuildRequestUrl(config, RequestCode(platform::ExecutablePath()), os, GetClientId());
+    if (!config.branch_id.empty() && !config.main_branch) {
+      config.sdk_flodername += L"_" + Utf8ToWide(config.branch_id);
+    }
   }
-  return true;
+  // Each of these names becomes one file or folder name in the user's
+  // folders; one holding a path ("../..") would lead the installation,
+  // its shortcuts and the launcher it starts elsewhere.
+  return ConfigNamesArePlain(config);
 }

@@ -14,8 +14,9 @@
 // branch with a branch id.
 //
 // Returns false when the resource list has no "XML_CONFIG_INI", its file is
-// missing, unreadable or empty, or op_id, game_id or launcher_exe ends up
-// empty; `*config` may then be partly filled. An empty info_url is no error
+// missing, unreadable or empty, op_id, game_id or launcher_exe ends up
+// empty, or a name is no plain name (ConfigNamesArePlain); `*config` may
+// then be partly filled. An empty info_url is no error
 // (the URL stays empty). Needs SetupResources (or an equivalent set-up of
 // toolkit::CResourceManager) first. Main thread, before other threads run
 // (GetClientId caches on first use).

@@ -122,6 +122,31 @@ TEST_F(LoadInstallConfigTest, IncompleteOrMissingConfigurationIsRefused) {
   }
 }
 
+TEST_F(LoadInstallConfigTest, NamesHoldingAPathAreACorruptedConfiguration) {
+  const struct {
+    const char* lines;  // after kBase
+    bool ok;
+  } cases[] = {
+      {"game_name=../../Desktop/x\n", false},
+      {"sdk_flodername=../../../../tmp/evil\n", false},
+      {"launcher_exe=../../../tmp/planted.run\n", false},
+      {"launcher_exe=bin\\start.exe\n", false},
+      {"sdk_flodername=..\n", false},
+      {"op_id=1/../../x\n", false},
+      {"branch_id=7/../../x\nmain_branch=false\n", false},
+      {"game_name=Iron Harbor: Tides .. of war\n", true},
+      {"sdk_flodername=...\n", true},
+      {"branch_id=7/x\n", true},  // the main branch's names get no branch id
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Resources().Reset();
+    UseResources(kResList, (std::string(kBase) + kInfoUrl + c.lines).c_str());
+    InstallConfig config;
+    EXPECT_EQ(LoadInstallConfig(config), c.ok);
+  }
+}
+
 // This test binary carries no embedded package: set-up finds nothing, the
 // configuration is missing and every text shows its key.
 TEST_F(LoadInstallConfigTest, WithoutEmbeddedPackageNothingLoads) {

@@ -10,9 +10,14 @@ constexpr char kInstallerVersion[] = "1.1.0.1";
 
 }  // namespace
 
-std::string RequestCode(const std::wstring& executable_stem) {
-  if (executable_stem.empty()) return kDefaultCode;
-  return UrlEncode(WideToAnsi(executable_stem));
+std::string RequestCode(const std::wstring& executable_path) {
+  const std::size_t separator = executable_path.find_last_of(L"/\\");
+  const std::size_t dot = executable_path.rfind(L'.');
+  if (separator == std::wstring::npos || dot == std::wstring::npos || dot < separator) {
+    return kDefaultCode;
+  }
+  // What stands between them, even nothing: ".run" sends an empty code.
+  return UrlEncode(WideToAnsi(executable_path.substr(separator + 1, dot - separator - 1)));
 }
 
 std::string BuildRequestUrl(const InstallConfig& config, const std::string& code,

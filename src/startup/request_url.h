@@ -5,11 +5,13 @@
 
 #include "install/install_config.h"
 
-// The `code` parameter for an executable whose file name without its last
-// extension is `executable_stem` (empty when the name has no extension):
-// the stem in the locale's codeset, percent-encoded by UrlEncode, or
-// "qx_dl_installer" for an empty stem. "my setup" gives "my+setup".
-std::string RequestCode(const std::wstring& executable_stem);
+// The `code` parameter for the executable at `executable_path`: when the
+// path has a separator ("/" or "\") and a "." after the last one, the text
+// between the last separator and the last "." (possibly empty), in the
+// locale's codeset and percent-encoded by UrlEncode; otherwise
+// "qx_dl_installer". ".../my setup.run" gives "my+setup", ".../.run" an
+// empty code, ".../installer" "qx_dl_installer".
+std::string RequestCode(const std::wstring& executable_path);
 
 // The request URL: config.info_url, "?", "code=" code, "&op_id=" op_id,
 // "&game_id=" game_id, "&os=" os, "&client_id=" client_id,

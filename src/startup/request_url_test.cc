@@ -4,22 +4,29 @@
 
 #include <clocale>
 
+#include "util/text_convert.h"
+
 namespace {
 
 TEST(RequestCodeTest, StemIsEncodedOrDefaulted) {
   ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
   struct Case {
-    const wchar_t* stem;
+    const wchar_t* path;
     const char* code;
   } cases[] = {
-      {L"qx_dl_installer", "qx_dl_installer"},
-      {L"my setup", "my+setup"},
+      {L"/opt/g/qx_dl_installer.run", "qx_dl_installer"},
+      {L"/opt/g/my setup.run", "my+setup"},
+      {L"/opt/g/setup.beta.run", "setup.beta"},
+      {L"/opt/g/Iron Harbor (v2)&x=1.run", "Iron+Harbor+%28v2%29%26x%3D1"},
+      {L"/opt/g/安装.run", "%E5%AE%89%E8%A3%85"},
+      {L"C:\\Games\\setup.exe", "setup"},
+      {L"/opt/g/.run", ""},  // nothing between the separator and the "."
+      {L"/opt/g/installer", "qx_dl_installer"},
+      {L"/opt/g.d/installer", "qx_dl_installer"},  // the "." is before the separator
+      {L"installer.run", "qx_dl_installer"},       // no separator
       {L"", "qx_dl_installer"},
-      {L"setup.beta", "setup.beta"},
-      {L"Iron Harbor (v2)&x=1", "Iron+Harbor+%28v2%29%26x%3D1"},
-      {L"安装", "%E5%AE%89%E8%A3%85"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RequestCode(c.stem), c.code);
+  for (const Case& c : cases) EXPECT_EQ(RequestCode(c.path), c.code) << WideToUtf8(c.path);
 }
 
 TEST(BuildRequestUrlTest, PiecesInOrder) {

@@ -98,6 +98,7 @@ TEST(ResourceProbeTest, ExecutableNameGivesTheRequestCode) {
       {"my setup.run", "my+setup"},
       {"iron.harbor.setup.run", "iron.harbor.setup"},
       {"installer", "qx_dl_installer"},
+      {".run", ""},
   };
   for (const Case& c : cases) {
     auto values = RunProbe(MoveProbe(c.name), "C.UTF-8");

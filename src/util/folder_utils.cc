@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "platform/native_path.h"
+#include "util/path_utils.h"
 #include "util/wildcard.h"
 
 namespace {
@@ -33,6 +34,7 @@ bool CollectEntries(const std::wstring& folder, const std::wstring& pattern, boo
 bool CreateDirectoryPath(const std::wstring& path) {
   if (path.empty()) return false;
   std::wstring copy = path;
+  NormalizePathSeparators(copy);  // "\" separates levels too
   if (copy.back() != kPathSeparator) copy += kPathSeparator;
   bool created = false;
   for (size_t i = 0; i < copy.size(); ++i) {
@@ -44,15 +46,12 @@ bool CreateDirectoryPath(const std::wstring& path) {
 }
 
 bool CreateAccessibleDirectory(const std::wstring& path) {
-  // Either separator ends a level, as the system takes both.
-  const wchar_t separators[] = {kPathSeparator, platform::kAltPathSeparator, L'\0'};
   std::wstring copy = path;
-  if (!copy.empty() && (copy.back() == separators[0] || copy.back() == separators[1])) {
-    copy.pop_back();
-  }
+  NormalizePathSeparators(copy);  // either separator ends a level
+  if (!copy.empty() && copy.back() == kPathSeparator) copy.pop_back();
   const platform::EntryType type = platform::GetEntryType(path);
   if (type != platform::EntryType::kNone) return type == platform::EntryType::kDirectory;
-  const size_t last = copy.find_last_of(separators);
+  const size_t last = copy.rfind(kPathSeparator);
   if (last == std::wstring::npos) return true;
   if (!CreateAccessibleDirectory(copy.substr(0, last))) return false;
   // Full control for the installing user, so that the game, started later
@@ -117,6 +116,8 @@ bool RemoveSubfolders(const std::wstring& root) {
 }
 
 void RemoveFolder(const std::wstring& folder, bool recursive) {
+  // A link where the folder belongs goes as a link: its target is not ours.
+  if (platform::RemoveIfLink(folder)) return;
   if (recursive) {
     DeleteFilesRecursive(folder);
     RemoveSubfolders(folder);

@@ -6,7 +6,8 @@
 // the system returns entries; the pattern is matched against the whole name
 // with MatchesWildcard ("*", "?"; "*.*" matches every name, also those
 // without a dot). A symbolic link counts as a file, whatever it points at:
-// the walks never follow one and the removals delete the link itself.
+// the walks never follow one and the removals delete the link itself; a
+// root that is a link lists nothing.
 #pragma once
 
 #include <string>
@@ -55,5 +56,6 @@ bool RemoveSubfolders(const std::wstring& root);
 
 // With `recursive`, deletes the files and then the subfolders of `folder`;
 // in every case then removes `folder` itself. Whatever cannot be removed
-// stays, silently.
+// stays, silently. A `folder` that is a symbolic link is removed as a link;
+// nothing of its target is touched.
 void RemoveFolder(const std::wstring& folder, bool recursive);

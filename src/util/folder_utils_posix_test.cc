@@ -50,6 +50,35 @@ TEST(RemoveFolder, DeletesLinksButNeverWhatTheyPointAt) {
   RemoveFolder(W(root), true);
   EXPECT_FALSE(IsDirectory(W(root)));
   EXPECT_EQ("precious", testsupport::ReadFile(outside + "/keep"));
+
+  // A link given as the folder itself goes as a link, with or without a
+  // trailing separator.
+  for (const char* tail : {"", "/"}) {
+    const std::string link = testsupport::MakeTempDir("links") + "/Tmpdown";
+    ASSERT_EQ(0, symlink(outside.c_str(), link.c_str()));
+    RemoveFolder(W(link + tail), true);
+    struct stat st;
+    EXPECT_NE(0, lstat(link.c_str(), &st)) << tail;
+    EXPECT_EQ("precious", testsupport::ReadFile(outside + "/keep")) << tail;
+  }
 }
+
+TEST(Separators, BackslashSeparatesLevelsAndANameHoldingOneIsNeverReached) {
+  const std::string base = testsupport::MakeTempDir("slashes");
+  EXPECT_TRUE(CreateDirectoryPath(W(base + "\\one\\two")));
+  EXPECT_TRUE(CreateAccessibleDirectory(W(base + "/three\\four\\")));
+  struct stat st;
+  EXPECT_EQ(0, stat((base + "/one/two").c_str(), &st));
+  EXPECT_EQ(0, stat((base + "/three/four").c_str(), &st));
+  EXPECT_TRUE(IsDirectory(W(base + "\\one")));
+
+  // A name read from a folder that holds "\" would, as a path, climb out.
+  const std::string root = base + "/a/b/Tmpdown";
+  ASSERT_TRUE(testsupport::WriteFile(base + "/a/b/victim", "precious"));
+  ASSERT_TRUE(testsupport::WriteFile(root + "/x\\..\\..\\victim", "bait"));
+  RemoveFolder(W(root), true);
+  EXPECT_EQ("precious", testsupport::ReadFile(base + "/a/b/victim"));
+}
+
 
 }  // namespace

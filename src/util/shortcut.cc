@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/native_path.h"
 #include "platform/shell_link.h"
+#include "util/path_utils.h"
 #include "util/text_convert.h"
 
 namespace {
@@ -37,14 +38,19 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* folder, const wchar_t*
                     const wchar_t* icon_file, uint16_t /*hot_key*/, const wchar_t* description,
                     int /*show_command*/) {
   if (folder == nullptr) return false;
-  const std::wstring program = target != nullptr ? target : platform::ExecutablePath();
+  // Paths go into the shortcut with native separators only: a desktop entry
+  // would take a "\" in Exec or Path as part of a name.
+  std::wstring program = target != nullptr ? target : platform::ExecutablePath();
+  NormalizePathSeparators(program);
+  std::wstring working = working_folder != nullptr ? working_folder : L"";
+  NormalizePathSeparators(working);
   const std::wstring path = LinkPath(folder, link_name, program);
   if (path.empty() || program.empty()) return false;
 
   platform::ShellLink link;
   link.target = program;
   if (arguments != nullptr) link.arguments = arguments;
-  if (working_folder != nullptr) link.working_folder = working_folder;
+  link.working_folder = working;
   if (icon_file != nullptr) link.icon = icon_file;
   // A desktop entry needs a name: fall back to the shortcut's own.
   link.description = description != nullptr && description[0] != L'\0' ? description : Stem(path);

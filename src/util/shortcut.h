@@ -14,7 +14,9 @@
 // folder + separator + link name; without a link name, the target's file name
 // with its extension replaced by the link extension (false when the target
 // has no separator). `hot_key` and `show_command` have no POSIX meaning and
-// are ignored. An existing file of that name is replaced.
+// are ignored. Target and working folder are written with their separators
+// normalised (NormalizePathSeparators). An existing entry of that name, a
+// symbolic link included, is replaced by a rename, never written through.
 // Blocking; safe on any thread.
 bool CreateShortcut(const wchar_t* target, const wchar_t* folder, const wchar_t* link_name,
                     const wchar_t* working_folder, const wchar_t* arguments,

@@ -94,6 +94,15 @@ class InstallerE2eTest : public ::testing::Test {
   std::unique_ptr<testsupport::TestHttpServer> server_;
 };
 
+// The file name of the program `pid` runs now; empty when it cannot be read.
+std::string RunningProgramName(pid_t pid) {
+  char target[4096] = {};
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  if (readlink(link.c_str(), target, sizeof(target) - 1) <= 0) return std::string();
+  const std::string path = target;
+  return path.substr(path.rfind('/') + 1);
+}
+
 // Descriptors a process holds, other than standard input, output and error.
 std::vector<std::string> ExtraDescriptors(pid_t pid) {
   std::vector<std::string> targets;
@@ -148,7 +157,10 @@ TEST_F(InstallerE2eTest, StartInstallsThePackageAndHandsOverToTheLauncher) {
   const pid_t launcher = static_cast<pid_t>(std::stol(pid_text));
 
   // The game holds nothing of the installer, and a new installer starts
-  // normally while it runs.
+  // normally while it runs. Look once the script has become the program it
+  // ends in: until its exec the shell holds descriptors of its own.
+  ASSERT_TRUE(e2e::WaitFor([&] { return RunningProgramName(launcher) == "sleep"; }, 10000))
+      << RunningProgramName(launcher);
   EXPECT_EQ(ExtraDescriptors(launcher), std::vector<std::string>());
   e2e::InstallerProcess again(E2E_INSTALLER);
   const std::string second_window = e2e::WaitForWindow(kTitle, again.pid(), kWindowTimeoutMs);

@@ -13,15 +13,20 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// Decimal digits only; false on anything else and on overflow.
+// Decimal digits only; false on anything else. A number too large for 64
+// bits is still a position, past the end of any file: it becomes the
+// largest value.
 bool ParseNumber(const std::string& text, uint64_t* value) {
   if (text.empty()) return false;
   uint64_t result = 0;
   for (char c : text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     const uint64_t digit = static_cast<uint64_t>(c - '0');
-    if (result > (std::numeric_limits<uint64_t>::max() - digit) / 10) return false;
-    result = result * 10 + digit;
+    if (result > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
+      result = std::numeric_limits<uint64_t>::max();
+    } else {
+      result = result * 10 + digit;
+    }
   }
   *value = result;
   return true;

@@ -19,10 +19,10 @@ struct ByteRange {
 
 // Interprets the value of a "Range" header for a file of `size` bytes.
 // Handles one range of the "bytes" unit: "a-b", "a-" and the suffix form
-// "-n"; an end past the file is cut to the file's last byte. An empty, invalid
-// or multi-range header asks for the whole file (a server may ignore a Range
-// header). A range starting at or after the end of the file, a zero-length
-// suffix, or any range of an empty file is unsatisfiable.
+// "-n"; an end past the file, however large, is cut to the file's last
+// byte. An empty, invalid or multi-range header, or one of another unit,
+// asks for the whole file (a server may ignore a Range header). A range starting at or after the
+// end of the file, a zero-length suffix, or any range of an empty file is unsatisfiable.
 ByteRange ParseByteRange(const std::string& header, uint64_t size);
 
 }  // namespace package_server

@@ -30,8 +30,11 @@ TEST(ParseByteRangeTest, InterpretsHeadersAgainstTheFileSize) {
       {"bytes=a-5", 100, Kind::kWhole, 0, 0},
       {"bytes=-", 100, Kind::kWhole, 0, 0},
       {"bytes=5", 100, Kind::kWhole, 0, 0},
-      {"bytes=99999999999999999999999-", 100, Kind::kWhole, 0, 0},
-      {"bytes=0-99999999999999999999999", 100, Kind::kWhole, 0, 0},
+      // Positions past any file: an end is cut to the last byte, a start is
+      // past the end.
+      {"bytes=99999999999999999999999-", 100, Kind::kUnsatisfiable, 0, 0},
+      {"bytes=0-99999999999999999999999", 100, Kind::kPartial, 0, 99},
+      {"bytes=-99999999999999999999999", 100, Kind::kPartial, 0, 99},
       {"bytes=4294967296-", 5000000000, Kind::kPartial, 4294967296, 4999999999},
   };
   for (const Case& c : cases) {

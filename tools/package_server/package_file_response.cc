@@ -13,6 +13,7 @@
 
 #include "package_server/byte_range.h"
 #include "package_server/package_path.h"
+#include "package_server/request_head.h"
 
 namespace package_server {
 namespace {
@@ -63,7 +64,7 @@ void AnswerPackageFile(const std::string& root, const std::string& name, uint64_
   const uint64_t size = static_cast<uint64_t>(info.st_size);
   ByteRange range;
   if (!request.has_header("If-Range"))
-    range = ParseByteRange(request.get_header_value("Range"), size);
+    range = ParseByteRange(request.get_header_value(kRequestedRangeHeader), size);
   response.set_header("Accept-Ranges", "bytes");
 
   if (range.kind == ByteRange::Kind::kUnsatisfiable) {

@@ -2,17 +2,24 @@
 // refused paths, compression, TLS and the request log.
 #include "package_server/package_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/reader.h>
+#include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -228,6 +235,11 @@ TEST_F(PackageServerTest, RangesAnswerWithTheRightBytes) {
       {"bytes=1000-", 416, "bytes */1000", 0, 0},
       {"bytes=5000-6000", 416, "bytes */1000", 0, 0},
       {"bytes=0-1,5-6", 200, "", 0, 1000},
+      // Ignored or cut as HTTP says, where the library alone answered 416.
+      {"items=0-5", 200, "", 0, 1000},
+      {"bytes=20-10", 200, "", 0, 1000},
+      {"BYTES=10-19", 206, "bytes 10-19/1000", 10, 10},
+      {"bytes=0-99999999999999999999999", 206, "bytes 0-999/1000", 0, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
@@ -247,6 +259,157 @@ TEST_F(PackageServerTest, RangesAnswerWithTheRightBytes) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(reply->body, data);
+}
+
+// A raw connection to the server, for clients the library's client cannot
+// play.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~RawClient() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool connected() const { return fd_ >= 0; }
+  // False once the server no longer takes what is sent.
+  bool Send(const std::string& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // Everything the server sends until it ends the connection (waiting at
+  // most `timeout_ms` for each piece); `*ended` tells whether it did.
+  std::string ReadToEnd(bool* ended = nullptr, int timeout_ms = 20000) {
+    std::string got;
+    char buffer[4096];
+    if (ended) *ended = false;
+    for (;;) {
+      pollfd readable{fd_, POLLIN, 0};
+      if (poll(&readable, 1, timeout_ms) <= 0) break;
+      const ssize_t n = recv(fd_, buffer, sizeof(buffer), 0);
+      if (n <= 0) {
+        if (ended) *ended = true;
+        break;
+      }
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+const char kInfoRequestLine[] =
+    "GET /package/package-info?op_id=3501&game_id=2011502 HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+std::string HeaderLines(size_t count, size_t value_bytes) {
+  std::string lines;
+  for (size_t i = 0; i < count; ++i) {
+    lines += "X-Extra-" + std::to_string(i) + ": " + std::string(value_bytes, 'v') + "\r\n";
+  }
+  return lines;
+}
+
+TEST_F(PackageServerTest, RequestHeadsBeyondTheLimitsAreRefused) {
+  StartServer();
+  const struct {
+    const char* name;
+    std::string head;
+    const char* status_line;
+  } cases[] = {
+      // With Host and Connection.
+      {"100 header lines", kInfoRequestLine + HeaderLines(98, 10), "HTTP/1.1 200 OK"},
+      {"101 header lines", kInfoRequestLine + HeaderLines(99, 10),
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"over 64 KiB", kInfoRequestLine + HeaderLines(20, 4000),
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawClient client(server_->port());
+    ASSERT_TRUE(client.connected());
+    client.Send(std::string(c.head) + "Connection: close\r\n\r\n");
+    const std::string reply = client.ReadToEnd();
+    EXPECT_EQ(reply.substr(0, reply.find("\r\n")), c.status_line);
+  }
+}
+
+TEST_F(PackageServerTest, HeaderFloodIsCutOffEarly) {
+  // Header lines without end on one connection: the server stops taking
+  // them once the head is too large, long before the 200 MB the client
+  // would send, and keeps nothing of them.
+  StartServer();
+  RawClient client(server_->port());
+  ASSERT_TRUE(client.connected());
+  ASSERT_TRUE(client.Send(kInfoRequestLine));
+  const std::string lines = HeaderLines(1000, 1000);  // about 1 MB
+  size_t sent = 0;
+  while (sent < 200u * 1000 * 1000 && client.Send(lines)) sent += lines.size();
+  EXPECT_LT(sent, 200u * 1000 * 1000) << "the server took every header line";
+  bool ended = false;
+  client.ReadToEnd(&ended);
+  EXPECT_TRUE(ended);
+  {
+    std::lock_guard<std::mutex> lock(log_mutex_);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find(" 431 "), std::string::npos) << log_[0];
+  }
+  // And it still serves others.
+  EXPECT_EQ(Info("op_id=3501&game_id=2011502")["code"].asInt(), 0);
+}
+
+TEST_F(PackageServerTest, SlowClientsNeitherStarveOthersNorStayForever) {
+  ServerOptions options;
+  options.head_limits.timeout = std::chrono::milliseconds(1500);
+  StartServer(options);
+  // More clients than the library's 8 workers, each sending its head a
+  // byte at a time, without end.
+  constexpr int kSlowClients = 16;
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < kSlowClients; ++i) {
+    slow.push_back(std::make_unique<RawClient>(server_->port()));
+    ASSERT_TRUE(slow.back()->connected());
+  }
+  std::atomic<bool> trickling{true};
+  std::thread trickle([&] {
+    const std::string head = std::string(kInfoRequestLine) + HeaderLines(1000, 20);
+    for (size_t at = 0; trickling && at < head.size(); ++at) {
+      for (auto& client : slow) client->Send(head.substr(at, 1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // A normal request meanwhile gets its answer.
+  httplib::Client client = Client();
+  client.set_read_timeout(std::chrono::seconds(20));
+  auto reply = client.Get("/package/package-info?op_id=3501&game_id=2011502");
+  EXPECT_TRUE(reply && reply->status == 200);
+
+  // And the slow ones are let go: their heads time out (408; they go on
+  // sending, so the answer itself may not reach them).
+  for (auto& connection : slow) {
+    bool ended = false;
+    connection->ReadToEnd(&ended);
+    EXPECT_TRUE(ended);
+  }
+  trickling = false;
+  trickle.join();
+  std::lock_guard<std::mutex> lock(log_mutex_);
+  EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
+                          [](const std::string& line) {
+                            return line.find(" - - 408 ") != std::string::npos;
+                          }),
+            kSlowClients);
 }
 
 TEST_F(PackageServerTest, ThrottledDownloadsArePacedAndComplete) {

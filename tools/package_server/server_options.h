@@ -1,9 +1,13 @@
 // Command-line options of package_server.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "package_server/request_head.h"
 
 namespace package_server {
 
@@ -21,6 +25,17 @@ struct ServerOptions {
   // answers (the installer then checks none).
   bool send_sha256 = true;
   bool help = false;
+
+  // Not options of the command line: what keeps clients from starving the
+  // server (tests shorten them).
+  HeadLimits head_limits;
+  // Connections served at the same time, each by a thread of its own; more
+  // wait for a free one, up to max_connections, beyond which new ones are
+  // closed at once.
+  std::size_t workers = 64;
+  std::size_t max_connections = 512;
+  // Requests one connection may make; each head is checked anew.
+  std::size_t max_requests_per_connection = 100;
 };
 
 // The text --help prints.
