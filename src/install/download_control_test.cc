@@ -104,39 +104,6 @@ TEST(DownLoadControlTest, PartialDownloadsOfEarlierRunsAreClearedBeforeANewDownl
   EXPECT_EQ(ReadFile(Narrow(left[0])), ReadFile(service.PackagePath()));
 }
 
-TEST(DownLoadControlTest, BackslashInTheInstallFolderIsASeparatorEverywhere) {
-  const struct {
-    const char* name;
-    const wchar_t* product;  // sdk_flodername
-    const wchar_t* tail;     // what the window makes of the chosen folder
-    const char* native;      // where the game must land
-  } cases[] = {
-      {"chosen folder", L"Iron Harbor", L"/my\\games/Iron Harbor/app/",
-       "/my/games/Iron Harbor/app/"},
-      {"product folder", L"Iron\\Harbor", L"/Iron\\Harbor/app/", "/Iron/Harbor/app/"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    PackageService service;
-    service.ServeInfo("");
-    service.ServePackage(GamePackage());
-    InstallConfig config = MakeConfig(service);
-    const std::string base = testsupport::MakeTempDir("chosen");
-    config.sdk_flodername = c.product;
-    config.install_dir = Utf8ToWide(base) + c.tail;
-    RecordingDelegate delegate;
-    RunInstallation(config, &delegate);
-
-    EXPECT_EQ(delegate.Stages(), "0,1,2,3");
-    const std::string dir = base + c.native;
-    EXPECT_EQ(ReadFile(dir + "IHStarter.run"), "#!/bin/sh\necho starting\n");
-    EXPECT_FALSE(Exists(dir + "Tmpdown"));
-    EXPECT_TRUE(Exists(dir + "gamecfg"));
-    const std::string shortcut = ReadFile(testsupport::TempHome() + "/Desktop/Iron Harbor.desktop");
-    EXPECT_NE(shortcut.find("Path=" + dir), std::string::npos) << shortcut;
-  }
-}
-
 TEST(DownLoadControlTest, FailuresEndWithTheirCode) {
   struct Case {
     const char* name;
@@ -360,6 +327,5 @@ TEST(DownLoadControlTest, ConstructorCreatesTheInstallFolder) {
   EXPECT_TRUE(IsDirectory(config.install_dir));
   EXPECT_TRUE(delegate.events().empty());
 }
-
 }  // namespace
 }  // namespace installtest

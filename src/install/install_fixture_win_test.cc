@@ -1,8 +1,12 @@
 // The Windows parts of the installation tests' fixture: a raw loopback host
 // over Windows sockets, and what makes a launcher startable here.
-#include <gtest/gtest.h>
-#include <windows.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <winsock2.h>
+#include <windows.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include "install/install_fixture_test.h"
 

@@ -270,6 +270,8 @@ TEST_F(HttpRequestTlsTest, ServerIsTrustedOnlyThroughItsCaAndForItsOwnName) {
   ASSERT_TRUE(sites.ok);
   CHttpRequest request;
   std::string body;
+  // Signed by a CA this client does not trust.
+  net::SetTrustedCaFileForTesting(sites.wrong_name.ca_file);
   EXPECT_EQ(request.Request(sites.trusted.url + "/info", body, L"", "", 5),
             CHttpRequest::kOtherFailure);
   EXPECT_EQ(body, "");

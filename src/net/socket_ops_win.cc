@@ -1,4 +1,8 @@
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <winsock2.h>
+#include <windows.h>
+// clang-format on
 
 #include "net/socket_ops.h"
 

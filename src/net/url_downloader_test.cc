@@ -364,6 +364,8 @@ TEST_F(UrlDownloaderTlsTest, DownloadsOnlyFromAServerItCanVerify) {
   const testsupport::TlsTestSites& sites = testsupport::GetTlsTestSites();
   ASSERT_TRUE(sites.ok);
   const std::wstring url = platform::FromNativePath(sites.trusted.url + "/pkg.zip");
+  // Signed by a CA this client does not trust.
+  net::SetTrustedCaFileForTesting(sites.wrong_name.ca_file);
   EXPECT_FALSE(Fetch(url, Path("untrusted")));
   EXPECT_EQ(Read("untrusted"), "");
 

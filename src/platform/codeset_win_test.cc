@@ -1,7 +1,11 @@
 // The ANSI code page conversions. The test prefix runs with an English
 // (United States) locale, whose ANSI code page is 1252.
-#include <gtest/gtest.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include "platform/codeset.h"
 

@@ -1,5 +1,8 @@
-#include <bcrypt.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+#include <bcrypt.h>
+// clang-format on
 
 #include <vector>
 

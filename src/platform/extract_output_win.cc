@@ -1,4 +1,7 @@
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+// clang-format on
 
 #include "platform/extract_output.h"
 #include "platform/windows_text.h"
@@ -55,6 +58,32 @@ bool MakeFolders(const std::string& path) {
   return IsFolder(wide);
 }
 
+bool MakeFoldersBelow(const std::string& base, const std::string& relative) {
+  std::wstring path = WidePath(base);
+  while (path.size() > 3 && (path.back() == L'/' || path.back() == L'\\')) path.pop_back();
+  const std::wstring levels = WidePath(relative);
+  std::size_t start = 0;
+  while (start <= levels.size()) {
+    std::size_t end = levels.find_first_of(L"/\\", start);
+    if (end == std::wstring::npos) end = levels.size();
+    const std::wstring level = levels.substr(start, end - start);
+    start = end + 1;
+    if (level.empty() || level == L".") continue;
+    if (level == L"..") return false;
+    path += L'\\' + level;
+    if (CreateDirectoryW(path.c_str(), nullptr)) continue;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    // A link (or junction) is refused whatever it points at, so no entry is
+    // ever written through one planted in the install folder.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool SetFolderAttributes(const std::string& path, unsigned /*mode*/, const LocalFileTime& time) {
   // Opening a folder needs backup semantics; a link is not followed.
   ScopedHandle folder(
@@ -65,9 +94,11 @@ bool SetFolderAttributes(const std::string& path, unsigned /*mode*/, const Local
 }
 
 bool MakeOwnerExecutable(const std::string& path) {
-  // Every file can be run on Windows; the file must exist and not be a folder.
+  // Every file can be run on Windows; it must be a file, not a folder or a
+  // link.
   const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 ReplacementFile::~ReplacementFile() { Abandon(); }

@@ -1,5 +1,11 @@
-#include <aclapi.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+#include <aclapi.h>
+// clang-format on
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <vector>
 
@@ -89,6 +95,45 @@ bool RemoveFile(const std::wstring& path) {
   return DeleteFileW(path.c_str()) != 0;
 }
 
+bool RemoveIfLink(const std::wstring& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return false;
+  }
+  // A link to a folder is removed as a folder entry, its target untouched.
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? RemoveDirectoryW(path.c_str()) != 0
+                                                      : DeleteFileW(path.c_str()) != 0;
+}
+
+std::FILE* OpenFileForAppend(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  // Never through a link: a reparse point at the path is opened as itself
+  // and refused.
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, "ab");
+  if (stream == nullptr) _close(descriptor);
+  return stream;
+}
+
+bool TruncateOpenFile(std::FILE* file) {
+  if (file == nullptr || std::fflush(file) != 0) return false;
+  return _chsize_s(_fileno(file), 0) == 0;
+}
+
 bool RemoveEmptyDirectory(const std::wstring& path) {
   return !path.empty() && RemoveDirectoryW(path.c_str()) != 0;
 }
@@ -149,11 +194,8 @@ bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsign
 }
 
 uint64_t FreeBytes(const std::wstring& path) {
-  // A drive path is asked about its root, which exists even when the folder
-  // does not yet.
-  const std::wstring where = path.size() >= 3 && path[1] == L':' ? DriveRoot(path) : path;
   ULARGE_INTEGER available;
-  if (where.empty() || !GetDiskFreeSpaceExW(where.c_str(), &available, nullptr, nullptr)) return 0;
+  if (path.empty() || !GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr)) return 0;
   return available.QuadPart;
 }
 

@@ -9,8 +9,10 @@ std::string ToNativePath(const std::wstring& path) {
   // "\" must lead the download, the extraction and the registration to the
   // same place.
   std::string native = EncodeUtf8(path);
+  const char alternative = static_cast<char>(kAltPathSeparator);
+  const char separator = static_cast<char>(kPathSeparator);
   for (char& c : native) {
-    if (c == '\\') c = '/';
+    if (c == alternative) c = separator;
   }
   return native;
 }

@@ -1,5 +1,8 @@
-#include <shellapi.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include "platform/program_start.h"
 #include "platform/windows_text.h"
@@ -53,6 +56,14 @@ bool RunsThroughCommandInterpreter(const std::wstring& program) {
 // `process`.
 bool Start(const ProgramStart& start, ScopedHandle* process) {
   if (start.program.empty() || RunsThroughCommandInterpreter(start.program)) return false;
+  // The shell may fall back to another folder; a program must start in the
+  // one it was given, or not at all.
+  if (!start.working_folder.empty()) {
+    const DWORD attributes = GetFileAttributesW(start.working_folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return false;
+    }
+  }
   const std::wstring parameters = ParameterText(start.arguments);
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);

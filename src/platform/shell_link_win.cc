@@ -1,8 +1,12 @@
+// <windows.h> comes before the headers that build on it.
+// clang-format off
+#include <windows.h>
 #include <objbase.h>
 #include <objidl.h>
 #include <shlguid.h>
 #include <shobjidl.h>
-#include <windows.h>
+#include <shlobj.h>
+// clang-format on
 
 #include "platform/shell_link.h"
 
@@ -79,9 +83,19 @@ bool ReadShellLink(const std::wstring& path, ShellLink* link) {
   }
   wchar_t text[INFOTIPSIZE] = {};
   int icon_index = 0;
-  // SLGP_RAWPATH: the target as stored, environment strings not expanded.
-  if (FAILED(shell_link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH))) return false;
-  link->target = text;
+  // The target from its item list, which names it in full Unicode (the
+  // plain path kept beside it may be in the ANSI code page).
+  PIDLIST_ABSOLUTE items = nullptr;
+  if (SUCCEEDED(shell_link->GetIDList(&items)) && items != nullptr &&
+      SHGetPathFromIDListW(items, text)) {
+    link->target = text;
+  } else if (SUCCEEDED(shell_link->GetPath(text, MAX_PATH, nullptr, 0))) {
+    link->target = text;
+  } else {
+    CoTaskMemFree(items);
+    return false;
+  }
+  CoTaskMemFree(items);
   text[0] = L'\0';
   if (FAILED(shell_link->GetArguments(text, INFOTIPSIZE))) return false;
   link->arguments = text;

@@ -1,5 +1,9 @@
-#include <gtest/gtest.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include "platform/system_info.h"
 

@@ -1,6 +1,9 @@
+// <windows.h> comes before the headers that build on it.
+// clang-format off
+#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
+// clang-format on
 
 #include "platform/user_folders.h"
 

@@ -2,7 +2,10 @@
 // UTF-8 paths to wide ones and back, and a closing handle holder.
 #pragma once
 
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+// clang-format on
 
 #include <string>
 

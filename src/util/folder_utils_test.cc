@@ -1,18 +1,25 @@
 #include "util/folder_utils.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
+#include "platform/native_path.h"
 #include "tests/support/temp_home.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
 
 namespace {
 
-std::wstring W(const std::string& s) { return Utf8ToWide(s); }
+// A path written with "/" in this system's own form, as the listings join
+// their paths.
+std::wstring W(const std::string& s) {
+  std::wstring path = Utf8ToWide(s);
+  for (wchar_t& ch : path) {
+    if (ch == L'/') ch = platform::kPathSeparator;
+  }
+  return path;
+}
 
 // root/{a.txt, noext, .hidden, d1/{f1, d11/{f11}}, d2/{f2}}
 std::string MakeTree() {

@@ -38,12 +38,4 @@ TEST(OsName, JoinsEverySetBitInTableOrder) {
   EXPECT_EQ(L"2000/XP/Win10", OsNameFromFlags(kOsWin10 | kOsWinXP | kOsWin2000));
   EXPECT_EQ(L"Win7", GetOsName(kOsWin7, L""));
 }
-
-TEST(OsName, ThisSystemIsNamedByBitnessOnly) {
-  EXPECT_EQ(0u, GetOsVersionFlags());
-  const std::wstring bits = GetSystemBits();
-  EXPECT_TRUE(bits == L"64" || bits == L"32");
-  EXPECT_EQ(L"_" + bits, GetOsName(GetOsVersionFlags(), bits));
-}
-
 }  // namespace

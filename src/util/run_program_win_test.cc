@@ -1,5 +1,9 @@
-#include <gtest/gtest.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,10 +25,10 @@ std::string CopyRecorder(const std::string& dir) {
   return program;
 }
 
-// The working folder as the child reports it, with "/" as separator.
+// The record with the working folder (its first line) written with "/".
 std::string Slashed(std::string text) {
-  for (char& ch : text) {
-    if (ch == '\\') ch = '/';
+  for (std::size_t i = 0; i < text.size() && text[i] != '\n'; ++i) {
+    if (text[i] == '\\') text[i] = '/';
   }
   return text;
 }

@@ -12,8 +12,14 @@ std::wstring W(const std::string& s) { return Utf8ToWide(s); }
 // Shortcuts are shell links, read back through the shell link object.
 TEST(ShortcutWinTest, ShellLinkHoldsTargetArgumentsFolderIconAndDescription) {
   const std::wstring folder = W(testsupport::MakeTempDir("links"));
-  const std::wstring target = L"C:\\Program Files (x86)\\Iron Harbor \u6E2F\\app\\IHStarter.exe";
-  const std::wstring work = L"C:\\Program Files (x86)\\Iron Harbor \u6E2F\\app\\";
+  // The launcher exists when its shortcuts are made.
+  const std::string game = testsupport::MakeTempDir("game") + "/Iron Harbor \xE6\xB8\xAF/app";
+  ASSERT_TRUE(testsupport::WriteFile(game + "/IHStarter.exe", "launcher"));
+  std::wstring work = W(game) + L"\\";
+  for (wchar_t& ch : work) {
+    if (ch == L'/') ch = L'\\';
+  }
+  const std::wstring target = work + L"IHStarter.exe";
   ASSERT_TRUE(CreateShortcut(target.c_str(), folder.c_str(), L"Iron Harbor \u6E2F.lnk",
                              work.c_str(), L"/flag=x  /y", L"C:\\icons\\game.ico", 0,
                              L"Iron Harbor \u6E2F", 1));

@@ -1,7 +1,11 @@
 // The test main must isolate every test from the real user's files and
 // registry.
-#include <gtest/gtest.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include <string>
 
