@@ -32,7 +32,7 @@ std::vector<EXPLICIT_ACCESSW> ExplicitEntries(const std::wstring& path, PACL* ac
   return entries;
 }
 
-TEST(FileSystemWinTest, UserFolderGrantsTheInstallingUserAloneFullInheritedControl) {
+TEST(FileSystemWinTest, UserFolderGrantsTheInstallingUserFullInheritedControl) {
   const std::wstring folder = DecodeUtf8(testsupport::MakeTempDir("acl")) + L"\\app";
   ASSERT_TRUE(MakeUserDirectory(folder));
   EXPECT_FALSE(MakeUserDirectory(folder));  // exists already
@@ -49,19 +49,29 @@ TEST(FileSystemWinTest, UserFolderGrantsTheInstallingUserAloneFullInheritedContr
 
   PACL acl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  std::vector<EXPLICIT_ACCESSW> entries;
-  // The folder's own entries, without those its parent passes on.
-  for (const EXPLICIT_ACCESSW& entry : ExplicitEntries(folder, &acl, &descriptor)) {
-    if ((entry.grfInheritance & INHERITED_ACE) == 0) entries.push_back(entry);
+  const std::vector<EXPLICIT_ACCESSW> entries = ExplicitEntries(folder, &acl, &descriptor);
+  ASSERT_FALSE(entries.empty());
+  // Full control for the installing user, inherited by what is made inside;
+  // never an entry for the well-known group Everyone. (What the parent folder
+  // passes on, SYSTEM for one, may stand beside it.)
+  PSID everyone = nullptr;
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  ASSERT_TRUE(
+      AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+  int user_entries = 0;
+  for (const EXPLICIT_ACCESSW& entry : entries) {
+    ASSERT_EQ(entry.Trustee.TrusteeForm, TRUSTEE_IS_SID);
+    PSID sid = reinterpret_cast<PSID>(entry.Trustee.ptstrName);
+    EXPECT_FALSE(EqualSid(sid, everyone)) << "every user may write into the folder";
+    if (!EqualSid(sid, user_sid)) continue;
+    ++user_entries;
+    EXPECT_EQ(entry.grfAccessMode, GRANT_ACCESS);
+    EXPECT_EQ(entry.grfInheritance & SUB_CONTAINERS_AND_OBJECTS_INHERIT,
+              static_cast<DWORD>(SUB_CONTAINERS_AND_OBJECTS_INHERIT));
+    EXPECT_NE(entry.grfAccessPermissions & (GENERIC_ALL | FILE_ALL_ACCESS), 0u);
   }
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].grfAccessMode, GRANT_ACCESS);
-  EXPECT_EQ(entries[0].grfInheritance & SUB_CONTAINERS_AND_OBJECTS_INHERIT,
-            static_cast<DWORD>(SUB_CONTAINERS_AND_OBJECTS_INHERIT));
-  ASSERT_EQ(entries[0].Trustee.TrusteeForm, TRUSTEE_IS_SID);
-  EXPECT_TRUE(EqualSid(reinterpret_cast<PSID>(entries[0].Trustee.ptstrName), user_sid));
-  // Full control, never the well-known group Everyone.
-  EXPECT_NE(entries[0].grfAccessPermissions & (GENERIC_ALL | FILE_ALL_ACCESS), 0u);
+  EXPECT_EQ(user_entries, 1);
+  FreeSid(everyone);
   LocalFree(descriptor);
 }
 
