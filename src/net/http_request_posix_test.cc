@@ -10,7 +10,7 @@ namespace {
 // Without a CA from the test, the system's own roots decide, and they know
 // no test CA. (Wine's TLS verifies nothing without a CA it is given, so this
 // holds for POSIX here; real Windows refuses the same way.)
-TEST(HttpRequestTlsTest, SystemRootsRefuseASiteOfATestCa) {
+TEST(HttpRequestSystemRootsTest, RefuseASiteOfATestCa) {
   const testsupport::TlsTestSites& sites = testsupport::GetTlsTestSites();
   ASSERT_TRUE(sites.ok);
   CHttpRequest request;
