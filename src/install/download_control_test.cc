@@ -18,13 +18,6 @@ namespace {
 
 using testsupport::ReadFile;
 
-std::string InstallDir(const InstallConfig& config) { return Narrow(config.install_dir); }
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
 TEST(DownLoadControlTest, SuccessfulRunReportsStagesAndProgressInOrder) {
   PackageService service;
   service.ServeInfo("\"version\":\"1.0.3\",\"ver\":103");

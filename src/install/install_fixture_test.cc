@@ -116,6 +116,14 @@ void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate) {
 
 std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
 
+std::string InstallDir(const InstallConfig& config) { return Narrow(config.install_dir); }
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(std::filesystem::u8path(path), error));
+}
+
 std::string Sha256Hex(const std::string& data) {
   return platform::HexDigestOf(platform::DigestKind::kSha256, data.data(), data.size());
 }

@@ -100,6 +100,12 @@ void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate);
 
 std::string Narrow(const std::wstring& text);
 
+// The install folder of `config` as a narrow (UTF-8) path.
+std::string InstallDir(const InstallConfig& config);
+
+// True when an entry of any kind (a dangling link too) stands at `path`.
+bool Exists(const std::string& path);
+
 // True when `path` is a file this system would start as a program (on POSIX
 // it must carry the owner's execute bit).
 bool IsStartableProgram(const std::string& path);

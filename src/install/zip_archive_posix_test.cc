@@ -9,12 +9,11 @@
 #include "install/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 
+using installtest::ExtractAll;
 using installtest::WriteZip;
 using installtest::ZipEntrySpec;
 
 namespace {
-
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 unsigned ModeOf(const std::string& path) {
   struct stat st;
@@ -24,20 +23,6 @@ unsigned ModeOf(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Extracts every entry in order, as the installation does; false at the
-// first failure.
-bool ExtractAll(const std::string& zip, const std::string& base) {
-  ZipArchive archive;
-  int64_t count = 0;
-  if (!archive.Open(W(zip)) || !archive.SetBaseFolder(W(base)) || !archive.CountEntries(&count))
-    return false;
-  for (int64_t i = 0; i < count; ++i) {
-    std::string name;
-    if (!archive.ReadEntry(i, &name) || !archive.ExtractEntry(i, name)) return false;
-  }
-  return count > 0;
 }
 
 TEST(ZipArchiveTest, ExtractsContentFoldersModesAndTimes) {

@@ -9,6 +9,7 @@
 #include "install/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 
+using installtest::ExtractAll;
 using installtest::WriteZip;
 using installtest::ZipEntrySpec;
 
@@ -19,20 +20,6 @@ std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); 
 bool IsRegularFile(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
-}
-
-// Extracts every entry in order, as the installation does; false at the
-// first failure.
-bool ExtractAll(const std::string& zip, const std::string& base) {
-  ZipArchive archive;
-  int64_t count = 0;
-  if (!archive.Open(W(zip)) || !archive.SetBaseFolder(W(base)) || !archive.CountEntries(&count))
-    return false;
-  for (int64_t i = 0; i < count; ++i) {
-    std::string name;
-    if (!archive.ReadEntry(i, &name) || !archive.ExtractEntry(i, name)) return false;
-  }
-  return count > 0;
 }
 
 TEST(EntryNameTest, MakesNamesRelative) {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "install/zip_archive.h"
+#include "util/text_convert.h"
+
 namespace installtest {
 
 bool WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
@@ -50,6 +53,20 @@ bool FlipByte(const std::string& path, std::size_t offset) {
   file.seekp(static_cast<std::streamoff>(offset));
   file.put(static_cast<char>(c ^ 0x5A));
   return static_cast<bool>(file);
+}
+
+bool ExtractAll(const std::string& zip, const std::string& base) {
+  ZipArchive archive;
+  int64_t count = 0;
+  if (!archive.Open(Utf8ToWide(zip)) || !archive.SetBaseFolder(Utf8ToWide(base)) ||
+      !archive.CountEntries(&count)) {
+    return false;
+  }
+  for (int64_t i = 0; i < count; ++i) {
+    std::string name;
+    if (!archive.ReadEntry(i, &name) || !archive.ExtractEntry(i, name)) return false;
+  }
+  return count > 0;
 }
 
 }  // namespace installtest

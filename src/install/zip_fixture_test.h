@@ -25,4 +25,8 @@ std::size_t FindInFile(const std::string& path, const std::string& needle);
 // Flips one byte of the file at `path`.
 bool FlipByte(const std::string& path, std::size_t offset);
 
+// Extracts every entry of the ZIP file `zip` below `base` in order, as the
+// installation does; false at the first failure or when there is no entry.
+bool ExtractAll(const std::string& zip, const std::string& base);
+
 }  // namespace installtest

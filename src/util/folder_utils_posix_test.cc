@@ -2,9 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "tests/support/temp_home.h"
+#include "util/folder_tree_fixture_test.h"
 #include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
@@ -13,19 +12,7 @@ namespace {
 
 std::wstring W(const std::string& s) { return Utf8ToWide(s); }
 
-// root/{a.txt, noext, .hidden, d1/{f1, d11/{f11}}, d2/{f2}}
-std::string MakeTree() {
-  const std::string root = testsupport::MakeTempDir("tree");
-  for (const char* file : {"a.txt", "noext", ".hidden", "d1/f1", "d1/d11/f11", "d2/f2"}) {
-    EXPECT_TRUE(testsupport::WriteFile(root + "/" + file, file));
-  }
-  return root;
-}
-
-PathList Sorted(PathList list) {
-  std::sort(list.begin(), list.end());
-  return list;
-}
+using utiltest::MakeTree;
 
 TEST(CreateAccessibleDirectory, CreatesMissingLevelsNeverWorldWritable) {
   const std::string base = testsupport::MakeTempDir("access");
@@ -79,6 +66,5 @@ TEST(Separators, BackslashSeparatesLevelsAndANameHoldingOneIsNeverReached) {
   RemoveFolder(W(root), true);
   EXPECT_EQ("precious", testsupport::ReadFile(base + "/a/b/victim"));
 }
-
 
 }  // namespace

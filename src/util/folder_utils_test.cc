@@ -6,6 +6,7 @@
 
 #include "platform/native_path.h"
 #include "tests/support/temp_home.h"
+#include "util/folder_tree_fixture_test.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
 
@@ -21,14 +22,7 @@ std::wstring W(const std::string& s) {
   return path;
 }
 
-// root/{a.txt, noext, .hidden, d1/{f1, d11/{f11}}, d2/{f2}}
-std::string MakeTree() {
-  const std::string root = testsupport::MakeTempDir("tree");
-  for (const char* file : {"a.txt", "noext", ".hidden", "d1/f1", "d1/d11/f11", "d2/f2"}) {
-    EXPECT_TRUE(testsupport::WriteFile(root + "/" + file, file));
-  }
-  return root;
-}
+using utiltest::MakeTree;
 
 PathList Sorted(PathList list) {
   std::sort(list.begin(), list.end());

@@ -6,21 +6,6 @@
 
 namespace {
 
-// One /sys/class/net interface folder.
-void AddInterface(const std::string& root, const std::string& name, int index, int arp_type,
-                  const std::string& address, bool device, const char* wireless_entry = nullptr) {
-  const std::string folder = root + "/" + name;
-  ASSERT_TRUE(testsupport::WriteFile(folder + "/ifindex", std::to_string(index) + "\n"));
-  ASSERT_TRUE(testsupport::WriteFile(folder + "/type", std::to_string(arp_type) + "\n"));
-  ASSERT_TRUE(testsupport::WriteFile(folder + "/address", address + "\n"));
-  if (device) {
-    ASSERT_TRUE(testsupport::WriteFile(folder + "/device/uevent", ""));
-  }
-  if (wireless_entry) {
-    ASSERT_TRUE(testsupport::WriteFile(folder + "/" + wireless_entry + "/x", ""));
-  }
-}
-
 TEST(ClientId, IsTheMd5OfProcessorAndAdapterText) {
   EXPECT_EQ("3a7d80236957375afac5e608372c16f1",
             ComputeClientId("BFEBFBFF000906EA", "00:1A:2B:3C:4D:5E"));
