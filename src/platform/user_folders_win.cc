@@ -1,6 +1,7 @@
+#include <windows.h>
+// After windows.h, whose types they use.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "platform/user_folders.h"
 
