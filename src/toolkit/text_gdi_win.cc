@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "toolkit/canvas_win.h"
 
@@ -48,6 +50,22 @@ BYTE CharsetOf(const std::wstring& text) {
     }
   }
   return found;
+}
+
+// Whether the first character with a strong direction in `text` is a
+// right-to-left one: the line is then read from the right, its Latin
+// figures placed after the words they follow.
+bool ReadsRightToLeft(const std::wstring& text) {
+  if (text.empty()) return false;
+  std::vector<WORD> types(text.size());
+  if (!::GetStringTypeW(CT_CTYPE2, text.c_str(), static_cast<int>(text.size()), types.data())) {
+    return false;
+  }
+  for (WORD type : types) {
+    if (type == C2_LEFTTORIGHT) return false;
+    if (type == C2_RIGHTTOLEFT) return true;
+  }
+  return false;
 }
 
 // Faces tried after the skin's own, in order: Tahoma has Latin, Arabic,
@@ -103,48 +121,74 @@ struct Run {
   HFONT font;
 };
 
-// The line cut into runs. One run when a candidate font has every
-// character (the usual case); else the first font with the fewest missing
-// characters draws what it can, and each missing piece goes to the first
-// candidate that has it. `unknown` counts characters no candidate has.
+// The face GDI really took for `font`.
+std::wstring ActualFace(HDC dc, HFONT font) {
+  wchar_t face[LF_FACESIZE] = {};
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::GetTextFaceW(dc, LF_FACESIZE, face);
+  ::SelectObject(dc, old);
+  return face;
+}
+
+// Of the skin's face and then the fallback faces, each made for the
+// character set of `text`: the first that has every character and is the
+// face itself, not one the font mapper put in its place because the face
+// lacks the script (that choice differs from system to system, and may be
+// of another style). Else the one with the fewest characters missing,
+// faces themselves before replacements. `missing` tells which.
+HFONT BestFont(HDC dc, const std::wstring& text, const FontSpec& spec, int pixels,
+               std::vector<bool>* missing) {
+  const BYTE charset = CharsetOf(text);
+  std::vector<std::wstring> faces;
+  if (!spec.face.empty()) faces.push_back(spec.face);
+  faces.insert(faces.end(), std::begin(kFallbackFaces), std::end(kFallbackFaces));
+  HFONT best = nullptr;
+  std::pair<bool, long> best_rank;  // (replaced, characters missing)
+  for (const std::wstring& face : faces) {
+    HFONT font = FontFor(face, spec, pixels, charset);
+    std::vector<bool> gaps = MissingGlyphs(dc, font, text);
+    // A face the mapper replaced for this character set differs from the
+    // one it gives for any character set.
+    const bool replaced =
+        charset != DEFAULT_CHARSET &&
+        ActualFace(dc, font) != ActualFace(dc, FontFor(face, spec, pixels, DEFAULT_CHARSET));
+    const std::pair<bool, long> rank(replaced, std::count(gaps.begin(), gaps.end(), true));
+    if (!best || rank < best_rank) {
+      best = font;
+      best_rank = rank;
+      *missing = std::move(gaps);
+    }
+    if (rank == std::make_pair(false, 0L)) break;
+  }
+  return best;
+}
+
+// The line cut into runs: one run when a font has every character (the
+// usual case); else the best font draws what it has, and each piece it
+// lacks goes to the best font for that piece (its own character set).
+// `unknown` counts the characters that no font has.
 std::vector<Run> LayOut(HDC dc, const std::wstring& text, const FontSpec& spec, int pixels,
                         int* unknown) {
-  const BYTE charset = CharsetOf(text);
-  std::vector<HFONT> candidates;
-  if (!spec.face.empty()) candidates.push_back(FontFor(spec.face, spec, pixels, charset));
-  for (const wchar_t* face : kFallbackFaces) {
-    candidates.push_back(FontFor(face, spec, pixels, charset));
-  }
-  std::vector<std::vector<bool>> missing;
-  std::size_t best = 0;
-  int fewest = -1;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    missing.push_back(MissingGlyphs(dc, candidates[i], text));
-    const int count = static_cast<int>(std::count(missing[i].begin(), missing[i].end(), true));
-    if (fewest < 0 || count < fewest) {
-      fewest = count;
-      best = i;
-    }
-    if (count == 0) break;
-  }
   if (unknown) *unknown = 0;
-  if (fewest <= 0) return {Run{text, candidates[best]}};
+  std::vector<bool> missing;
+  HFONT main = BestFont(dc, text, spec, pixels, &missing);
   std::vector<Run> runs;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t font = best;
-    if (missing[best][i]) {
-      for (std::size_t k = 0; k < candidates.size(); ++k) {
-        if (!missing[k][i]) {
-          font = k;
-          break;
-        }
-      }
-      if (font == best && unknown) ++*unknown;
+  auto add = [&runs](const std::wstring& piece, HFONT font) {
+    if (runs.empty() || runs.back().font != font) runs.push_back(Run{std::wstring(), font});
+    runs.back().text += piece;
+  };
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t end = begin;
+    while (end < text.size() && missing[end] == missing[begin]) ++end;
+    const std::wstring piece = text.substr(begin, end - begin);
+    if (!missing[begin]) {
+      add(piece, main);
+    } else {
+      std::vector<bool> gaps;
+      add(piece, BestFont(dc, piece, spec, pixels, &gaps));
+      if (unknown) *unknown += static_cast<int>(std::count(gaps.begin(), gaps.end(), true));
     }
-    if (runs.empty() || runs.back().font != candidates[font]) {
-      runs.push_back(Run{std::wstring(), candidates[font]});
-    }
-    runs.back().text += text[i];
+    begin = end;
   }
   return runs;
 }
@@ -245,6 +289,7 @@ void WinCanvas::DrawTextLine(const std::wstring& text, const UiRect& rect, const
   RECT local{0, 0, box.width(), box.height()};
   if (runs.size() == 1) {
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
+                        (ReadsRightToLeft(text) ? DT_RTLREADING : 0) |
                         (align == TextAlign::kCenter  ? DT_CENTER
                          : align == TextAlign::kRight ? DT_RIGHT
                                                       : DT_LEFT);
