@@ -4,11 +4,12 @@
 // modal dialog's), where thread messages without a window would be lost.
 #include <windows.h>
 
-#include <deque>
+#include <atomic>
+#include <functional>
 #include <map>
-#include <mutex>
 
 #include "toolkit/main_loop.h"
+#include "toolkit/main_loop_tasks.h"
 #include "toolkit/paint_manager.h"
 
 // The parent that makes a window message-only (outside the toolkit's
@@ -20,40 +21,8 @@ namespace {
 
 constexpr UINT kRunTasksMessage = WM_APP + 1;
 
-struct TaskQueue {
-  std::mutex mutex;
-  std::deque<std::function<void()>> tasks;
-  ::HWND window = nullptr;     // the main thread's message window, once made
-  bool wakeup_posted = false;  // a kRunTasksMessage is on its way
-};
-
-TaskQueue& Queue() {
-  static TaskQueue* queue = new TaskQueue;  // lives as long as the process
-  return *queue;
-}
-
-// Called with the queue locked. Tasks posted before the window exists wait
-// for it (they only run on the main loop anyway).
-void PostWakeup(TaskQueue& queue) {
-  if (queue.wakeup_posted || queue.tasks.empty() || !queue.window) return;
-  queue.wakeup_posted = ::PostMessageW(queue.window, kRunTasksMessage, 0, 0) != FALSE;
-}
-
-// Runs one task per message and posts the next wake-up before running it, so
-// that a task that enters a nested loop does not hold the queue back.
-void RunOneTask() {
-  TaskQueue& queue = Queue();
-  std::function<void()> task;
-  {
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    queue.wakeup_posted = false;
-    if (queue.tasks.empty()) return;
-    task = std::move(queue.tasks.front());
-    queue.tasks.pop_front();
-    PostWakeup(queue);
-  }
-  task();
-}
+// The main thread's message window, once made.
+std::atomic<::HWND> message_window{nullptr};
 
 // Timers of StartMainLoopTimer by id; main thread only.
 std::map<UINT_PTR, std::function<void()>>& Timers() {
@@ -63,7 +32,7 @@ std::map<UINT_PTR, std::function<void()>>& Timers() {
 
 ::LRESULT CALLBACK MessageWindowProc(::HWND hwnd, ::UINT msg, ::WPARAM wparam, ::LPARAM lparam) {
   if (msg == kRunTasksMessage) {
-    RunOneTask();
+    RunNextPostedTask();
     return 0;
   }
   if (msg == WM_TIMER) {
@@ -78,13 +47,10 @@ std::map<UINT_PTR, std::function<void()>>& Timers() {
   return ::DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-// The message window, made on first use by the main thread.
+// The message window, made on first use by the main thread. Tasks posted
+// before it exists wait for it (they only run on the main loop anyway).
 ::HWND MessageWindow() {
-  TaskQueue& queue = Queue();
-  {
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    if (queue.window) return queue.window;
-  }
+  if (::HWND window = message_window.load()) return window;
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = MessageWindowProc;
@@ -93,9 +59,8 @@ std::map<UINT_PTR, std::function<void()>>& Timers() {
   ::RegisterClassExW(&window_class);
   ::HWND window = ::CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, kMessageOnly,
                                     nullptr, window_class.hInstance, nullptr);
-  std::lock_guard<std::mutex> lock(queue.mutex);
-  queue.window = window;
-  PostWakeup(queue);
+  message_window.store(window);
+  WakeForPostedTasks();
   return window;
 }
 
@@ -112,29 +77,9 @@ LoopState& Loop() {
 
 }  // namespace
 
-void PostToMainLoop(std::function<void()> task) {
-  TaskQueue& queue = Queue();
-  std::lock_guard<std::mutex> lock(queue.mutex);
-  queue.tasks.push_back(std::move(task));
-  PostWakeup(queue);
-}
-
-int RunPendingTasks() {
-  MessageWindow();
-  int ran = 0;
-  while (true) {
-    std::function<void()> task;
-    {
-      TaskQueue& queue = Queue();
-      std::lock_guard<std::mutex> lock(queue.mutex);
-      if (queue.tasks.empty()) break;
-      task = std::move(queue.tasks.front());
-      queue.tasks.pop_front();
-    }
-    task();
-    ++ran;
-  }
-  return ran;
+bool RequestMainLoopWakeup() {
+  ::HWND window = message_window.load();
+  return window && ::PostMessageW(window, kRunTasksMessage, 0, 0) != FALSE;
 }
 
 unsigned StartMainLoopTimer(unsigned delay_ms, std::function<void()> task) {
@@ -159,9 +104,16 @@ bool PumpMainLoop() {
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      // Not ours to take: the loop that is running (if any) ends on it.
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return true;
+      LoopState& state = Loop();
+      if (state.depth > 0) {
+        // Not ours to take: the running loop ends on it.
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return true;
+      }
+      state.quit_pending = true;  // the next MessageLoop returns at once
+      state.exit_code = static_cast<int>(msg.wParam);
+      handled = true;
+      continue;
     }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
