@@ -69,7 +69,9 @@ bool ReadsRightToLeft(const std::wstring& text) {
 }
 
 // Faces tried after the skin's own, in order: Tahoma has Latin, Arabic,
-// Hebrew and Thai on Windows; the others are the system's faces for CJK.
+// Hebrew and Thai on every Windows; Segoe UI, Leelawadee UI (Thai) and
+// Microsoft YaHei (Chinese) come with later ones. Wine on a Linux machine
+// finds the Noto faces of the host, the only ones with Thai there.
 const wchar_t* const kFallbackFaces[] = {L"Tahoma",          L"Segoe UI",       L"Leelawadee UI",
                                          L"Microsoft YaHei", L"Noto Sans Thai", L"Noto Sans"};
 
