@@ -286,9 +286,12 @@ void WinCanvas::DrawTextLine(const std::wstring& text, const UiRect& rect, const
   const int pixels = std::max(1, static_cast<int>(std::lround(font.size * scale_)));
   std::vector<Run> runs = LayOut(dc_, text, font, pixels, nullptr);
 
-  ScratchDib scratch(dc_, box.width(), box.height());
+  // The scratch DIB covers only what can show; the text is laid out in the
+  // whole rectangle, placed relative to it.
+  ScratchDib scratch(dc_, visible.width(), visible.height());
   if (!scratch.ok()) return;
-  RECT local{0, 0, box.width(), box.height()};
+  RECT local{box.left - visible.left, box.top - visible.top, box.right - visible.left,
+             box.bottom - visible.top};
   if (runs.size() == 1) {
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
                         (ReadsRightToLeft(text) ? DT_RTLREADING : 0) |
@@ -310,10 +313,10 @@ void WinCanvas::DrawTextLine(const std::wstring& text, const UiRect& rect, const
       descent = std::max<int>(descent, metrics.tmDescent);
     }
     const int width = RunsWidth(dc_, runs);
-    int x = align == TextAlign::kCenter  ? (box.width() - width) / 2
-            : align == TextAlign::kRight ? box.width() - width
-                                         : 0;
-    const int baseline = (box.height() - ascent - descent) / 2 + ascent;
+    int x = local.left + (align == TextAlign::kCenter  ? (box.width() - width) / 2
+                          : align == TextAlign::kRight ? box.width() - width
+                                                       : 0);
+    const int baseline = local.top + (box.height() - ascent - descent) / 2 + ascent;
     ::SetTextAlign(dc_, TA_BASELINE | TA_LEFT);
     for (const Run& run : runs) {
       HGDIOBJ old = ::SelectObject(dc_, run.font);
@@ -324,7 +327,7 @@ void WinCanvas::DrawTextLine(const std::wstring& text, const UiRect& rect, const
     }
     ::SetTextAlign(dc_, TA_TOP | TA_LEFT);
   }
-  PaintCoverageMap(box, argb, scratch.Coverage(box.height()).data(), box.width());
+  PaintCoverageMap(visible, argb, scratch.Coverage(visible.height()).data(), visible.width());
 }
 
 int WinCanvas::MeasureTextWidth(const std::wstring& text, const FontSpec& font) {
