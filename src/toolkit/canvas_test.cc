@@ -275,6 +275,33 @@ TEST_F(CanvasTest, TextThatDoesNotFitEndsInAnEllipsis) {
   EXPECT_GT(end.top, (ink.top + ink.bottom) / 2) << "ink at the end from " << end.top;
 }
 
+// A line that starts with a right-to-left word is read from the right: the
+// word comes first at the right end, the figures after it to its left.
+TEST_F(CanvasTest, RightToLeftLinesStartAtTheRight) {
+  const UiRect box{0, 0, 200, 30};
+  auto word = CreateBitmap(200, 30);
+  word->canvas().DrawTextLine(L"\u062a\u063a\u064a\u064a\u0631", box, kFont, kBlue,
+                              TextAlign::kRight);
+  auto line = CreateBitmap(200, 30);
+  line->canvas().DrawTextLine(L"\u062a\u063a\u064a\u064a\u0631 42%", box, kFont, kBlue,
+                              TextAlign::kRight);
+  const PixelImage alone = word->Pixels();
+  const PixelImage both = line->Pixels();
+  const UiRect ink = InkBounds(alone, box);
+  ASSERT_FALSE(ink.empty());
+  int same = 0, painted = 0;
+  for (int y = ink.top; y < ink.bottom; ++y) {
+    for (int x = ink.left; x < ink.right; ++x) {
+      if (alone.At(x, y) == kNone) continue;
+      ++painted;
+      same += Near(both.At(x, y), alone.At(x, y), 16);
+    }
+  }
+  EXPECT_GT(same, painted * 9 / 10) << same << " of " << painted;
+  // The figures are painted left of the word.
+  EXPECT_LT(InkBounds(both, box).left, ink.left - 10);
+}
+
 TEST_F(CanvasTest, MeasuredWidthsMatchWhatIsDrawn) {
   auto bitmap = CreateBitmap(200, 30);
   Canvas& canvas = bitmap->canvas();

@@ -1,49 +1,14 @@
 #include <glib.h>
 
-#include <deque>
-#include <mutex>
-
 #include "toolkit/main_loop.h"
+#include "toolkit/main_loop_tasks.h"
 #include "toolkit/paint_manager.h"
 
 namespace toolkit {
 namespace {
 
-struct TaskQueue {
-  std::mutex mutex;
-  std::deque<std::function<void()>> tasks;
-  bool wakeup_scheduled = false;
-};
-
-TaskQueue& Queue() {
-  static TaskQueue* queue = new TaskQueue;  // lives as long as the process
-  return *queue;
-}
-
-gboolean RunOneTask(gpointer);
-
-// Called with the queue locked.
-void ScheduleWakeup(TaskQueue& queue) {
-  if (queue.wakeup_scheduled || queue.tasks.empty()) return;
-  queue.wakeup_scheduled = true;
-  g_idle_add_full(G_PRIORITY_DEFAULT, RunOneTask, nullptr, nullptr);
-}
-
-// Runs one task per wake-up and schedules the next wake-up before running
-// it, so that a task that enters a nested loop (a modal dialog) does not
-// hold the rest of the queue back.
 gboolean RunOneTask(gpointer) {
-  TaskQueue& queue = Queue();
-  std::function<void()> task;
-  {
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    queue.wakeup_scheduled = false;
-    if (queue.tasks.empty()) return G_SOURCE_REMOVE;
-    task = std::move(queue.tasks.front());
-    queue.tasks.pop_front();
-    ScheduleWakeup(queue);
-  }
-  task();
+  RunNextPostedTask();
   return G_SOURCE_REMOVE;
 }
 
@@ -58,34 +23,6 @@ LoopState& Loop() {
   return state;
 }
 
-}  // namespace
-
-void PostToMainLoop(std::function<void()> task) {
-  TaskQueue& queue = Queue();
-  std::lock_guard<std::mutex> lock(queue.mutex);
-  queue.tasks.push_back(std::move(task));
-  ScheduleWakeup(queue);
-}
-
-int RunPendingTasks() {
-  int ran = 0;
-  while (true) {
-    std::function<void()> task;
-    {
-      TaskQueue& queue = Queue();
-      std::lock_guard<std::mutex> lock(queue.mutex);
-      if (queue.tasks.empty()) break;
-      task = std::move(queue.tasks.front());
-      queue.tasks.pop_front();
-    }
-    task();
-    ++ran;
-  }
-  return ran;
-}
-
-namespace {
-
 gboolean RunTimerTask(gpointer data) {
   (*static_cast<std::function<void()>*>(data))();
   return G_SOURCE_REMOVE;
@@ -94,6 +31,11 @@ gboolean RunTimerTask(gpointer data) {
 void FreeTimerTask(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
 }  // namespace
+
+bool RequestMainLoopWakeup() {
+  g_idle_add_full(G_PRIORITY_DEFAULT, RunOneTask, nullptr, nullptr);
+  return true;
+}
 
 unsigned StartMainLoopTimer(unsigned delay_ms, std::function<void()> task) {
   auto* data = new std::function<void()>(std::move(task));

@@ -21,7 +21,7 @@ using testing_support::CountColor;
 using testing_support::PixelAt;
 using testing_support::Rendered;
 
-const std::string kResources = TOOLKIT_TEST_RESOURCES_DIR;
+const std::string kResources = testing_support::RealResourcesDir();
 
 class SkinWindow : public WindowImplBase {
  public:
@@ -109,12 +109,7 @@ int CountNearWhite(const PixelImage& s, const UiRect& area) {
 class RealSkinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CResourceManager& res = CResourceManager::GetInstance();
-    res.Reset();
-    ClearImageCache();
-    res.SetResourceType(kResourceTypeFile);
-    res.SetResourcePath(platform::DecodeUtf8(kResources));
-    ASSERT_TRUE(res.LoadResourceList(L"res.xml")) << kResources;
+    ASSERT_TRUE(testing_support::UseRealResources()) << kResources;
     ASSERT_TRUE(window_.CreateOffscreen(920, 423));
   }
   void TearDown() override {
@@ -122,18 +117,11 @@ class RealSkinTest : public ::testing::Test {
     ClearImageCache();
   }
 
-  CControlUI* Find(const wchar_t* name) {
-    CControlUI* c = window_.FindControl(name);
-    EXPECT_NE(nullptr, c) << platform::EncodeUtf8(name);
-    return c;
-  }
+  CControlUI* Find(const wchar_t* name) { return testing_support::FindControlOf(pm(), name); }
   // What the window does when "Change" unfolds the folder row.
   void Expand() {
     window_.ResizeClient(920, 496);
-    Find(L"back_img")->SetFixedHeight(496);
-    Find(L"back_img")->SetAttribute(L"bkimage", L"file = 'img_back' source = '0,0,920,496'");
-    Find(L"customize_btn_open")->SetVisible(false);
-    Find(L"customize_btn_close")->SetVisible(true);
+    testing_support::UnfoldRealSkin(pm());
   }
   void LoadLanguage(const std::string& code) {
     std::string bytes = testsupport::ReadFile(kResources + "/language/" + code + "/lang.js");

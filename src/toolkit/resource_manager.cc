@@ -19,11 +19,13 @@ constexpr wchar_t kSeparator = platform::kPathSeparator;
 std::wstring FromUtf8(const std::string& text) { return platform::DecodeUtf8(text); }
 std::string ToUtf8(const std::wstring& text) { return platform::EncodeUtf8(text); }
 
-// Package paths use "/"; skins written for other systems may use "\".
+// Package paths use "/", as the names inside a ZIP archive do on every
+// system (and Windows takes them in file paths too); skins written for
+// Windows may use "\".
 std::string PackageName(const std::wstring& path) {
   std::wstring name = path;
   for (wchar_t& c : name) {
-    if (c == platform::kAltPathSeparator) c = kSeparator;
+    if (c == L'\\') c = L'/';
   }
   return ToUtf8(name);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_path.h"
+#include "platform/utf8.h"
 #include "tests/support/temp_home.h"
 
 namespace toolkit {
@@ -195,7 +197,7 @@ TEST_F(ResourceManagerTest, LooseFilesBelowTheResourceFolder) {
   std::string folder = testsupport::MakeTempDir("skin");
   ASSERT_TRUE(testsupport::WriteFile(folder + "/xml/main_window.xml", "<Window/>"));
   manager().SetResourcePath(std::wstring(folder.begin(), folder.end()));
-  EXPECT_EQ(manager().GetResourcePath().back(), L'/');
+  EXPECT_EQ(manager().GetResourcePath().back(), platform::kPathSeparator);
   EXPECT_EQ(manager().GetResourceType(), kResourceTypeFile);
   EXPECT_EQ(Read(L"xml/main_window.xml"), "<Window/>");
   EXPECT_EQ(Read(L"xml\\main_window.xml"), "<Window/>");
@@ -208,8 +210,10 @@ TEST_F(ResourceManagerTest, LooseFilesBelowTheResourceFolder) {
 TEST_F(ResourceManagerTest, ProgramFolderIsTheExecutablesFolder) {
   std::wstring folder = manager().GetInstancePath();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), L'/');
-  EXPECT_EQ(folder.front(), L'/');
+  EXPECT_EQ(folder.back(), platform::kPathSeparator);
+  // Absolute: from the root, or from a drive's root.
+  EXPECT_TRUE(folder.front() == L'/' || folder.compare(1, 2, L":\\") == 0)
+      << platform::EncodeUtf8(folder);
 }
 
 }  // namespace

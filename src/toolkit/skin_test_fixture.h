@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "tests/support/temp_home.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/image_cache.h"
@@ -101,6 +102,37 @@ class ResourceFolder {
   }
   std::string dir_;
 };
+
+// The installer's real resource tree, as loose files.
+inline std::string RealResourcesDir() { return TOOLKIT_TEST_RESOURCES_DIR; }
+
+// Makes the real resource tree the resources, its resource list loaded.
+inline bool UseRealResources() {
+  CResourceManager& res = CResourceManager::GetInstance();
+  res.Reset();
+  ClearImageCache();
+  res.SetResourceType(kResourceTypeFile);
+  res.SetResourcePath(platform::DecodeUtf8(RealResourcesDir()));
+  return res.LoadResourceList(L"res.xml");
+}
+
+// The control named `name` of `manager`; a failure when there is none.
+inline CControlUI* FindControlOf(const CPaintManagerUI& manager, const wchar_t* name) {
+  CControlUI* control = manager.FindControl(name);
+  EXPECT_NE(nullptr, control) << platform::EncodeUtf8(name);
+  return control;
+}
+
+// What the installer window does to the controls of the real skin when
+// "Change" unfolds the folder row; the caller grows the client area to
+// 920 × 496.
+inline void UnfoldRealSkin(const CPaintManagerUI& manager) {
+  FindControlOf(manager, L"back_img")->SetFixedHeight(496);
+  FindControlOf(manager, L"back_img")
+      ->SetAttribute(L"bkimage", L"file = 'img_back' source = '0,0,920,496'");
+  FindControlOf(manager, L"customize_btn_open")->SetVisible(false);
+  FindControlOf(manager, L"customize_btn_close")->SetVisible(true);
+}
 
 // Renders `manager` and keeps the pixels for checks.
 class Rendered {
