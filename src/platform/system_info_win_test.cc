@@ -27,7 +27,9 @@ TEST(SystemInfoWinTest, AdaptersComeWithTheirTypesAndAddresses) {
   for (const NetworkAdapter& adapter : ListNetworkAdapters()) {
     EXPECT_FALSE(adapter.name.empty());
     EXPECT_LE(adapter.address.size(), 8u);
-    if (adapter.type == kAdapterTypeEthernet) EXPECT_EQ(adapter.address.size(), 6u) << adapter.name;
+    if (adapter.type == kAdapterTypeEthernet) {
+      EXPECT_EQ(adapter.address.size(), 6u) << adapter.name;
+    }
   }
 }
 

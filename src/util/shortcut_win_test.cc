@@ -1,3 +1,8 @@
+// <windows.h> comes before the headers that build on it.
+// clang-format off
+#include <windows.h>
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include "platform/shell_link.h"
@@ -13,13 +18,18 @@ std::wstring W(const std::string& s) { return Utf8ToWide(s); }
 TEST(ShortcutWinTest, ShellLinkHoldsTargetArgumentsFolderIconAndDescription) {
   const std::wstring folder = W(testsupport::MakeTempDir("links"));
   // The launcher exists when its shortcuts are made.
-  const std::string game = testsupport::MakeTempDir("game") + "/Iron Harbor \xE6\xB8\xAF/app";
-  ASSERT_TRUE(testsupport::WriteFile(game + "/IHStarter.exe", "launcher"));
-  std::wstring work = W(game) + L"\\";
+  std::wstring work = W(testsupport::MakeTempDir("game")) + L"\\Iron Harbor \u6E2F";
   for (wchar_t& ch : work) {
     if (ch == L'/') ch = L'\\';
   }
+  ASSERT_TRUE(CreateDirectoryW(work.c_str(), nullptr));
+  work += L"\\app\\";
+  ASSERT_TRUE(CreateDirectoryW(work.c_str(), nullptr));
   const std::wstring target = work + L"IHStarter.exe";
+  HANDLE launcher = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(launcher, INVALID_HANDLE_VALUE);
+  CloseHandle(launcher);
   ASSERT_TRUE(CreateShortcut(target.c_str(), folder.c_str(), L"Iron Harbor \u6E2F.lnk",
                              work.c_str(), L"/flag=x  /y", L"C:\\icons\\game.ico", 0,
                              L"Iron Harbor \u6E2F", 1));

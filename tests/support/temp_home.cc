@@ -22,22 +22,4 @@ std::string MakeTempDir(const std::string& prefix) {
   return path;
 }
 
-bool WriteFile(const std::string& path, const std::string& data) {
-  std::error_code ignored;
-  // Paths are UTF-8, also where the system's narrow calls take another code
-  // page.
-  const std::filesystem::path file = std::filesystem::u8path(path);
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  return static_cast<bool>(out);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 }  // namespace testsupport

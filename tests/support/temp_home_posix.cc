@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/support/temp_home.h"
 
@@ -33,6 +35,21 @@ void RemoveTempHome() {
   if (HomeStorage().empty() || getenv("GWI_KEEP_TEST_HOME") != nullptr) return;
   std::error_code ignored;
   std::filesystem::remove_all(HomeStorage(), ignored);
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(out);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
 }
 
 }  // namespace testsupport

@@ -78,6 +78,30 @@ void SetUpTempHome() {
   SetShellFolder(HKEY_CURRENT_USER, L"Startup", home + L"\\Start Menu\\Programs\\Startup");
 }
 
+// Paths are UTF-8: opened through the wide calls, whatever the ANSI code
+// page (the C++ streams would take the narrow one).
+bool WriteFile(const std::string& path, const std::string& data) {
+  const std::filesystem::path file = std::filesystem::u8path(path);
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  FILE* out = _wfopen(file.c_str(), L"wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
+  return std::fclose(out) == 0 && written;
+}
+
+std::string ReadFile(const std::string& path) {
+  FILE* in = _wfopen(std::filesystem::u8path(path).c_str(), L"rb");
+  if (in == nullptr) return std::string();
+  std::string content;
+  char buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), in)) > 0;) {
+    content.append(buffer, got);
+  }
+  std::fclose(in);
+  return content;
+}
+
 void RemoveTempHome() {
   if (HomeStorage().empty() || std::getenv("GWI_KEEP_TEST_HOME") != nullptr) return;
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
