@@ -67,16 +67,19 @@ int64_t FileSize(const std::wstring& path);
 // (exactly, not reduced by the umask) and renames it over `path`: whatever
 // entry had the name, a symbolic link included, is replaced, never written
 // through, and readers see the old or the new file whole. False on any
-// failure (the temporary file is removed).
+// failure (the temporary file is removed). Windows keeps no mode.
 bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsigned mode);
 
-// Bytes free to unprivileged users on the file system holding `path`
-// (statvfs f_bavail * f_frsize); 0 when the query fails.
+// Bytes free to the calling user on the file system holding `path`
+// (statvfs f_bavail * f_frsize; GetDiskFreeSpaceExW on Windows); 0 when the
+// query fails.
 uint64_t FreeBytes(const std::wstring& path);
 
 // False when `path` lies on a network file system (NFS, SMB/CIFS, sshfs and
 // other FUSE network mounts) or on a removable block device; true otherwise
 // (tmpfs and overlay included). A path that cannot be examined is not fixed.
+// On Windows: the drive of the first three characters must be a fixed drive
+// whose volume does not move files to remote storage.
 bool IsFixedFileSystem(const std::wstring& path);
 
 }  // namespace platform

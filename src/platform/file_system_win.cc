@@ -175,9 +175,13 @@ int64_t FileSize(const std::wstring& path) {
 }
 
 bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsigned /*mode*/) {
-  // Windows has no Unix modes; the file is written with default attributes.
+  // Windows has no Unix modes: default attributes. Written beside the target
+  // and moved over it, so a link in its place is replaced, never written
+  // through, and readers see the old or the new file whole.
   if (path.empty()) return false;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const std::wstring temporary = path + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(GetCurrentThreadId());
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
@@ -190,6 +194,9 @@ bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsign
     written += done;
   }
   ok = CloseHandle(file) != 0 && ok;
+  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) DeleteFileW(temporary.c_str());
   return ok;
 }
 

@@ -75,6 +75,18 @@ TEST(FileSystemWinTest, UserFolderGrantsTheInstallingUserFullInheritedControl) {
   LocalFree(descriptor);
 }
 
+TEST(FileSystemWinTest, WrittenFileReplacesTheOldOneWhole) {
+  const std::string dir = testsupport::MakeTempDir("write");
+  const std::wstring file = DecodeUtf8(dir) + L"\\gamecfg";
+  ASSERT_TRUE(WriteFileWithMode(file, "old content that is longer", 0644));
+  ASSERT_TRUE(WriteFileWithMode(file, "new", 0644));
+  EXPECT_EQ(testsupport::ReadFile(dir + "/gamecfg"), "new");
+  int entries = 0;
+  ListDirectory(DecodeUtf8(dir), [&](const std::wstring&, bool, bool) { ++entries; });
+  EXPECT_EQ(entries, 1);  // no temporary file left behind
+  EXPECT_FALSE(WriteFileWithMode(DecodeUtf8(dir) + L"\\missing\\x", "x", 0644));
+}
+
 TEST(FileSystemWinTest, DriveOfThePrefixIsFixedAndHasSpace) {
   const std::wstring home = DecodeUtf8(testsupport::TempHome());
   EXPECT_TRUE(IsFixedFileSystem(home));
