@@ -14,8 +14,4 @@ bool WriteAllToDescriptor(int fd, const char* data, std::size_t size);
 // error.
 bool ReadAllFromDescriptor(int fd, std::string* out);
 
-// Equality of two byte strings with ASCII letters compared case-blind and
-// every other byte exactly.
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
-
 }  // namespace platform

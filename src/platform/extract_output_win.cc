@@ -129,15 +129,7 @@ bool ReplacementFile::Create(const std::string& path) {
 }
 
 bool ReplacementFile::Write(const char* data, std::size_t size) {
-  if (handle_ == nullptr) return false;
-  while (size > 0) {
-    const DWORD piece = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!WriteFile(handle_, data, piece, &written, nullptr) || written == 0) return false;
-    data += written;
-    size -= written;
-  }
-  return true;
+  return handle_ != nullptr && WriteAllToHandle(handle_, data, size);
 }
 
 bool ReplacementFile::Finish(unsigned /*mode*/, const LocalFileTime& time) {

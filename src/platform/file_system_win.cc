@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/windows_text.h"
 
 namespace platform {
 namespace {
@@ -184,15 +185,7 @@ bool WriteFileWithMode(const std::wstring& path, const std::string& data, unsign
   HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  size_t written = 0;
-  while (ok && written < data.size()) {
-    const size_t left = data.size() - written;
-    const DWORD piece = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-    DWORD done = 0;
-    ok = WriteFile(file, data.data() + written, piece, &done, nullptr) && done > 0;
-    written += done;
-  }
+  bool ok = WriteAllToHandle(file, data.data(), data.size());
   ok = CloseHandle(file) != 0 && ok;
   ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

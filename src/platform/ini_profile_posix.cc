@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/descriptor_io.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"

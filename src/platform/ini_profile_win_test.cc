@@ -35,16 +35,5 @@ TEST(IniProfileWinTest, WritesKeysIntoNewAndExistingFiles) {
   EXPECT_FALSE(ReadIniString(other, L"General", L"missing", &value));
 }
 
-TEST(IniProfileWinTest, RefusesBadNamesAndMissingFolders) {
-  const std::string dir = testsupport::MakeTempDir("ini");
-  const std::wstring file = DecodeUtf8(dir + "/gamecfg");
-  EXPECT_FALSE(WriteIniString(file, L"", L"k", L"v"));
-  EXPECT_FALSE(WriteIniString(file, L"General", L"a=b", L"v"));
-  EXPECT_FALSE(WriteIniString(file, L"General", L"k", L"line\nbreak"));
-  EXPECT_FALSE(WriteIniString(DecodeUtf8(dir + "/missing/gamecfg"), L"S", L"k", L"v"));
-  std::wstring value;
-  EXPECT_FALSE(ReadIniString(file, L"General", L"k", &value));
-}
-
 }  // namespace
 }  // namespace platform

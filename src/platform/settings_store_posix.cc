@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/ascii_case.h"
 #include "platform/descriptor_io.h"
 #include "platform/native_path.h"
 #include "platform/settings_store.h"

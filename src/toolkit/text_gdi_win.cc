@@ -77,18 +77,18 @@ const wchar_t* const kFallbackFaces[] = {L"Tahoma",          L"Segoe UI",       
 
 // Fonts made so far, by face, device size, style and character set. GDI
 // fonts may be selected into DCs of any thread.
-HFONT FontFor(const std::wstring& face, const FontSpec& spec, int pixels, BYTE charset) {
+HFONT FontFor(const std::wstring& face, const FontSpec& wanted, int pixels, BYTE charset) {
   static std::mutex mutex;
   static std::map<std::tuple<std::wstring, int, int, BYTE>, HFONT> fonts;
-  const int style = (spec.bold ? 1 : 0) | (spec.italic ? 2 : 0) | (spec.underline ? 4 : 0);
+  const int style = (wanted.bold ? 1 : 0) | (wanted.italic ? 2 : 0) | (wanted.underline ? 4 : 0);
   std::lock_guard<std::mutex> lock(mutex);
   HFONT& font = fonts[std::make_tuple(face, pixels, style, charset)];
   if (!font) {
     LOGFONTW lf{};
     lf.lfHeight = -pixels;  // the em height, as the skin gives it
-    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = spec.italic;
-    lf.lfUnderline = spec.underline;
+    lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = wanted.italic;
+    lf.lfUnderline = wanted.underline;
     lf.lfCharSet = charset;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;  // grayscale: the coverage is the alpha
@@ -138,22 +138,22 @@ std::wstring ActualFace(HDC dc, HFONT font) {
 // lacks the script (that choice differs from system to system, and may be
 // of another style). Else the one with the fewest characters missing,
 // faces themselves before replacements. `missing` tells which.
-HFONT BestFont(HDC dc, const std::wstring& text, const FontSpec& spec, int pixels,
+HFONT BestFont(HDC dc, const std::wstring& text, const FontSpec& wanted, int pixels,
                std::vector<bool>* missing) {
   const BYTE charset = CharsetOf(text);
   std::vector<std::wstring> faces;
-  if (!spec.face.empty()) faces.push_back(spec.face);
+  if (!wanted.face.empty()) faces.push_back(wanted.face);
   faces.insert(faces.end(), std::begin(kFallbackFaces), std::end(kFallbackFaces));
   HFONT best = nullptr;
   std::pair<bool, long> best_rank;  // (replaced, characters missing)
   for (const std::wstring& face : faces) {
-    HFONT font = FontFor(face, spec, pixels, charset);
+    HFONT font = FontFor(face, wanted, pixels, charset);
     std::vector<bool> gaps = MissingGlyphs(dc, font, text);
     // A face the mapper replaced for this character set differs from the
     // one it gives for any character set.
     const bool replaced =
         charset != DEFAULT_CHARSET &&
-        ActualFace(dc, font) != ActualFace(dc, FontFor(face, spec, pixels, DEFAULT_CHARSET));
+        ActualFace(dc, font) != ActualFace(dc, FontFor(face, wanted, pixels, DEFAULT_CHARSET));
     const std::pair<bool, long> rank(replaced, std::count(gaps.begin(), gaps.end(), true));
     if (!best || rank < best_rank) {
       best = font;
@@ -169,11 +169,11 @@ HFONT BestFont(HDC dc, const std::wstring& text, const FontSpec& spec, int pixel
 // usual case); else the best font draws what it has, and each piece it
 // lacks goes to the best font for that piece (its own character set).
 // `unknown` counts the characters that no font has.
-std::vector<Run> LayOut(HDC dc, const std::wstring& text, const FontSpec& spec, int pixels,
+std::vector<Run> LayOut(HDC dc, const std::wstring& text, const FontSpec& wanted, int pixels,
                         int* unknown) {
   if (unknown) *unknown = 0;
   std::vector<bool> missing;
-  HFONT main = BestFont(dc, text, spec, pixels, &missing);
+  HFONT main = BestFont(dc, text, wanted, pixels, &missing);
   std::vector<Run> runs;
   auto add = [&runs](const std::wstring& piece, HFONT font) {
     if (runs.empty() || runs.back().font != font) runs.push_back(Run{std::wstring(), font});
@@ -187,7 +187,7 @@ std::vector<Run> LayOut(HDC dc, const std::wstring& text, const FontSpec& spec, 
       add(piece, main);
     } else {
       std::vector<bool> gaps;
-      add(piece, BestFont(dc, piece, spec, pixels, &gaps));
+      add(piece, BestFont(dc, piece, wanted, pixels, &gaps));
       if (unknown) *unknown += static_cast<int>(std::count(gaps.begin(), gaps.end(), true));
     }
     begin = end;

@@ -3,11 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/random_access_file.h"
 
 namespace testsupport {
@@ -70,13 +70,6 @@ class BodySource {
   size_t size_ = 0;
 };
 
-bool SameHeaderName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool PathMatches(const std::string& target, const std::string& path) {
   return target.compare(0, target.find('?'), path) == 0;
 }
@@ -85,14 +78,15 @@ bool PathMatches(const std::string& target, const std::string& path) {
 
 std::string LoggedRequest::Header(const std::string& name) const {
   for (const auto& header : headers) {
-    if (SameHeaderName(header.first, name)) return header.second;
+    if (platform::EqualsIgnoringAsciiCase(header.first, name)) return header.second;
   }
   return std::string();
 }
 
 bool LoggedRequest::HasHeader(const std::string& name) const {
-  return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& header) { return SameHeaderName(header.first, name); });
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& header) {
+    return platform::EqualsIgnoringAsciiCase(header.first, name);
+  });
 }
 
 Reply RedirectReply(const std::string& location, int status) {
