@@ -2,15 +2,20 @@
 #                    [RESOURCES_DIR <folder>]    default: INSTALLER_RESOURCES_DIR
 #                    [CONFIG_INI <file>]         default: INSTALLER_CONFIG_INI, else <folder>/config.ini
 #                    [OUTPUT_DIR <folder>]       default: <current binary dir>/<target>
-#                    SOURCES <sources...>        the program (its main and what only it needs)
-#                    [LIBRARIES <targets...>])   what it links (e.g. startup)
+#                    [SOURCES <sources...>]      a program of its own (its main and what only it
+#                                                needs); default: the installer's entry point
+#                                                (src/startup/main), linked with startup
+#                    [LIBRARIES <targets...>])   what it links besides (e.g. startup)
 #
 # Makes one installer executable: the resource tree, with CONFIG_INI in place
 # of its config.ini, is zipped at build time (`zip`, entries stored in sorted
 # path order, no directory entries, no extra attributes) and linked into the
-# executable as the embedded resource "IDR_ZIPRES1" of type "ZIPRES"
-# (an assembler .incbin in a generated source that registers the bytes with
-# platform::EmbeddedResourceRegistrar). The executable is always named
+# executable as the embedded resource "IDR_ZIPRES1" of type "ZIPRES": on
+# Windows a real resource of a generated .rc file (windres), with the
+# manifest (cmake/installer.manifest.in) and the version information; on
+# POSIX an assembler .incbin in a generated source that registers the bytes
+# with platform::EmbeddedResourceRegistrar. The installer's own entry point
+# on Windows is wWinMain of a GUI program. The executable is always named
 # INSTALLER_NAME (default qx_dl_installer.run), since its name is the `code`
 # of the package-info request; every installer therefore needs an OUTPUT_DIR
 # of its own. The package is rebuilt when a file of the tree or the config.ini
@@ -25,20 +30,35 @@
 # Example, a test variant whose info_url points at a fixed loopback port:
 #   add_game_installer(TARGET e2e_installer
 #                      CONFIG_INI ${CMAKE_CURRENT_SOURCE_DIR}/e2e_config.ini
-#                      OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/e2e
-#                      SOURCES ${CMAKE_SOURCE_DIR}/src/startup/main/main.cc
-#                      LIBRARIES startup)
+#                      OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/e2e)
 #   ...and $<TARGET_FILE:e2e_installer> is the executable's path.
 
 find_program(INSTALLER_ZIP_EXECUTABLE zip REQUIRED)
+set(INSTALLER_ENTRY_SOURCE
+    "${CMAKE_CURRENT_LIST_DIR}/../src/startup/main/main_${INSTALLER_SYSTEM}.cc")
+set(INSTALLER_VERSION "1.0.0.0" CACHE STRING "Version of the installer executable (Windows version information)")
+set(INSTALLER_DESCRIPTION "Game web installer" CACHE STRING "Description in the Windows version information")
+set(INSTALLER_COMPANY_NAME "" CACHE STRING "Company name in the Windows version information")
+# The version as four numbers: "1,0,0,0" for VERSIONINFO, "1.0.0.0" for texts.
+string(REGEX MATCHALL "[0-9]+" version_parts "${INSTALLER_VERSION}")
+list(APPEND version_parts 0 0 0 0)
+list(SUBLIST version_parts 0 4 version_parts)
+list(JOIN version_parts "," INSTALLER_VERSION_COMMAS)
+list(JOIN version_parts "." INSTALLER_VERSION_DOTTED)
 include("${CMAKE_CURRENT_LIST_DIR}/ConfigNames.cmake")
 set(GAME_INSTALLER_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(add_game_installer)
   cmake_parse_arguments(G "" "TARGET;RESOURCES_DIR;CONFIG_INI;OUTPUT_DIR" "SOURCES;LIBRARIES"
                         ${ARGN})
-  if(NOT G_TARGET OR NOT G_SOURCES)
-    message(FATAL_ERROR "add_game_installer: TARGET and SOURCES are required")
+  if(NOT G_TARGET)
+    message(FATAL_ERROR "add_game_installer: TARGET is required")
+  endif()
+  set(own_entry FALSE)
+  if(NOT G_SOURCES)
+    set(own_entry TRUE)
+    set(G_SOURCES "${INSTALLER_ENTRY_SOURCE}")
+    list(APPEND G_LIBRARIES startup)
   endif()
   if(NOT G_RESOURCES_DIR)
     set(G_RESOURCES_DIR "${INSTALLER_RESOURCES_DIR}")
@@ -74,14 +94,30 @@ function(add_game_installer)
     COMMENT "Packing the resources of ${G_TARGET}"
     VERBATIM)
 
-  string(MAKE_C_IDENTIFIER "installer_package_${G_TARGET}" symbol)
-  set(embed_source "${work}/embedded_package.cc")
-  configure_file("${GAME_INSTALLER_CMAKE_DIR}/embedded_package.cc.in" "${embed_source}" @ONLY)
-  set_source_files_properties("${embed_source}" PROPERTIES OBJECT_DEPENDS "${package}")
+  if(WIN32)
+    string(REGEX REPLACE "\\.[^.]*$" "" INSTALLER_STEM "${INSTALLER_NAME}")
+    set(INSTALLER_NAME_WIN "${INSTALLER_NAME}")
+    set(INSTALLER_FILE_DESCRIPTION "${INSTALLER_DESCRIPTION}")
+    set(manifest "${work}/installer.manifest")
+    configure_file("${GAME_INSTALLER_CMAKE_DIR}/installer.manifest.in" "${manifest}" @ONLY)
+    set(embed_source "${work}/embedded_package.rc")
+    configure_file("${GAME_INSTALLER_CMAKE_DIR}/embedded_package.rc.in" "${embed_source}" @ONLY)
+    set_source_files_properties("${embed_source}" PROPERTIES OBJECT_DEPENDS "${package};${manifest}")
+  else()
+    string(MAKE_C_IDENTIFIER "installer_package_${G_TARGET}" symbol)
+    set(embed_source "${work}/embedded_package.cc")
+    configure_file("${GAME_INSTALLER_CMAKE_DIR}/embedded_package.cc.in" "${embed_source}" @ONLY)
+    set_source_files_properties("${embed_source}" PROPERTIES OBJECT_DEPENDS "${package}")
+  endif()
 
   add_executable(${G_TARGET} ${G_SOURCES} "${embed_source}" "${package}")
   target_compile_options(${G_TARGET} PRIVATE ${INSTALLER_WARNINGS})
   target_link_libraries(${G_TARGET} PRIVATE ${G_LIBRARIES} platform)
-  set_target_properties(${G_TARGET} PROPERTIES OUTPUT_NAME "${INSTALLER_NAME}"
+  # INSTALLER_NAME is the whole file name, its extension included.
+  set_target_properties(${G_TARGET} PROPERTIES OUTPUT_NAME "${INSTALLER_NAME}" SUFFIX ""
                                                RUNTIME_OUTPUT_DIRECTORY "${G_OUTPUT_DIR}")
+  if(WIN32 AND own_entry)
+    set_target_properties(${G_TARGET} PROPERTIES WIN32_EXECUTABLE TRUE)
+    target_link_options(${G_TARGET} PRIVATE -municode)
+  endif()
 endfunction()

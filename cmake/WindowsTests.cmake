@@ -18,3 +18,12 @@ set_tests_properties(tls_test_site_start PROPERTIES FIXTURES_SETUP tls_test_site
 set_tests_properties(tls_test_site_stop PROPERTIES FIXTURES_CLEANUP tls_test_site)
 set(INSTALLER_TEST_PROPERTIES ENVIRONMENT "GWI_TLS_SITE_INFO=${tls_site_info}"
     FIXTURES_REQUIRED tls_test_site)
+
+# What the installer executable carries (resources, manifest, version).
+function(add_windows_resources_test target)
+  add_test(NAME ${target}_resources
+           COMMAND "${CMAKE_COMMAND}" "-DEXE=$<TARGET_FILE:${target}>" "-DNAME=${INSTALLER_NAME}"
+                   "-DVERSION=${INSTALLER_VERSION_DOTTED}"
+                   "-DWINDRES=${CMAKE_RC_COMPILER}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${target}_resources"
+                   -P "${CMAKE_SOURCE_DIR}/tests/build_checks/windows_resources_test.cmake")
+endfunction()

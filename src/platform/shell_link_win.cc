@@ -8,45 +8,10 @@
 #include <shlobj.h>
 // clang-format on
 
+#include "platform/com_win.h"
 #include "platform/shell_link.h"
 
 namespace platform {
-namespace {
-
-// COM for the current thread while it is needed: a thread that has it
-// already (in either apartment) keeps it as it is.
-class ComScope {
- public:
-  ComScope() {
-    const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    initialised_ = result == S_OK || result == S_FALSE;
-    usable_ = initialised_ || result == RPC_E_CHANGED_MODE;
-  }
-  ~ComScope() {
-    if (initialised_) CoUninitialize();
-  }
-  bool usable() const { return usable_; }
-
- private:
-  bool initialised_ = false;
-  bool usable_ = false;
-};
-
-template <typename T>
-class ComPtr {
- public:
-  ~ComPtr() {
-    if (pointer_ != nullptr) pointer_->Release();
-  }
-  T** out() { return &pointer_; }
-  T* operator->() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
-
- private:
-  T* pointer_ = nullptr;
-};
-
-}  // namespace
 
 bool WriteShellLink(const std::wstring& path, const ShellLink& link) {
   ComScope com;

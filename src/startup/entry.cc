@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "install/install_config.h"
+#include "platform/com_apartment.h"
 #include "platform/message_box.h"
 #include "platform/process_locale.h"
 #include "platform/single_instance.h"
@@ -30,9 +31,10 @@ int RunInstaller() {
   // message boxes then go to standard error.
   toolkit::InitDisplay();
 
+  // The window thread's apartment, for the shell's folder chooser and links.
+  platform::ComApartment com;
   toolkit::CPaintManagerUI::SetInstance(nullptr);
   SetupResources();
-  // COM needs no initialisation on this platform.
 
   InstallConfig config;
   if (!LoadInstallConfig(config)) {
@@ -59,10 +61,10 @@ int RunInstaller() {
                              : "The installer window cannot be shown: no display.\n");
     return 0;
   }
-  platform::WindowPresenceService presence(
-      title, [&window] { window.ShowWindowCommand(toolkit::SW_SHOWNORMAL); });
+  platform::WindowPresenceService presence(title,
+                                           [&window] { window.ShowWindowCommand(SW_SHOWNORMAL); });
   window.CenterWindow();
-  window.ShowWindowCommand(toolkit::SW_SHOWNORMAL);
+  window.ShowWindowCommand(SW_SHOWNORMAL);
   toolkit::CPaintManagerUI::MessageLoop();
   return 0;
 }

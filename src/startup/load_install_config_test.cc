@@ -44,9 +44,12 @@ class LoadInstallConfigTest : public ::testing::Test {
 
 // The whole URL of a run of the test binary, whose name has no extension and
 // so sends the default code.
+// The code is the test program's stem where its name has an extension (Windows);
+// the OS name is empty outside Windows.
 const std::regex kShippedUrl(
-    "https://packages\\.example\\.com/package/package-info\\?code=qx_dl_installer"
-    "&op_id=3501&game_id=2011502&os=_(64|32)&client_id=[0-9a-f]{32}&c_version=1\\.1\\.0\\.1");
+    "https://packages\\.example\\.com/package/package-info\\?code=(qx_dl_installer|startup_tests)"
+    "&op_id=3501&game_id=2011502&os=(Win[0-9A-Za-z]+)?_(64|32)&client_id=[0-9a-f]{32}"
+    "&c_version=1\\.1\\.0\\.1");
 
 TEST_F(LoadInstallConfigTest, BuildsTheRequestUrl) {
   UseResources(kResList, (std::string(kBase) + kInfoUrl + kFolder).c_str());

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cwchar>
 
+#include "platform/native_path.h"
 #include "util/text_convert.h"
 
 namespace {
 
 TEST(RequestCodeTest, StemIsEncodedOrDefaulted) {
-  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  // On POSIX the file name is read through the locale's code set.
+  if (platform::kPathSeparator == L'/') ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
   struct Case {
     const wchar_t* path;
     const char* code;
@@ -18,6 +22,8 @@ TEST(RequestCodeTest, StemIsEncodedOrDefaulted) {
       {L"/opt/g/my setup.run", "my+setup"},
       {L"/opt/g/setup.beta.run", "setup.beta"},
       {L"/opt/g/Iron Harbor (v2)&x=1.run", "Iron+Harbor+%28v2%29%26x%3D1"},
+      // POSIX only: the bytes of a UTF-8 locale (Windows encodes in its ANSI
+      // code page, tested with the conversions).
       {L"/opt/g/安装.run", "%E5%AE%89%E8%A3%85"},
       {L"C:\\Games\\setup.exe", "setup"},
       {L"/opt/g/.run", ""},  // nothing between the separator and the "."
@@ -26,7 +32,12 @@ TEST(RequestCodeTest, StemIsEncodedOrDefaulted) {
       {L"installer.run", "qx_dl_installer"},       // no separator
       {L"", "qx_dl_installer"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RequestCode(c.path), c.code) << WideToUtf8(c.path);
+  for (const Case& c : cases) {
+    const bool ascii =
+        std::all_of(c.path, c.path + wcslen(c.path), [](wchar_t ch) { return ch < 0x80; });
+    if (!ascii && platform::kPathSeparator != L'/') continue;
+    EXPECT_EQ(RequestCode(c.path), c.code) << WideToUtf8(c.path);
+  }
 }
 
 TEST(BuildRequestUrlTest, PiecesInOrder) {

@@ -12,17 +12,13 @@
 #include "toolkit/main_loop_tasks.h"
 #include "toolkit/paint_manager.h"
 
-// The parent that makes a window message-only (outside the toolkit's
-// namespace, whose HWND is not the system's).
-const HWND kMessageOnly = HWND_MESSAGE;
-
 namespace toolkit {
 namespace {
 
 constexpr UINT kRunTasksMessage = WM_APP + 1;
 
 // The main thread's message window, once made.
-std::atomic<::HWND> message_window{nullptr};
+std::atomic<HWND> message_window{nullptr};
 
 // Timers of StartMainLoopTimer by id; main thread only.
 std::map<UINT_PTR, std::function<void()>>& Timers() {
@@ -30,7 +26,7 @@ std::map<UINT_PTR, std::function<void()>>& Timers() {
   return *timers;
 }
 
-::LRESULT CALLBACK MessageWindowProc(::HWND hwnd, ::UINT msg, ::WPARAM wparam, ::LPARAM lparam) {
+LRESULT CALLBACK MessageWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == kRunTasksMessage) {
     RunNextPostedTask();
     return 0;
@@ -49,16 +45,16 @@ std::map<UINT_PTR, std::function<void()>>& Timers() {
 
 // The message window, made on first use by the main thread. Tasks posted
 // before it exists wait for it (they only run on the main loop anyway).
-::HWND MessageWindow() {
-  if (::HWND window = message_window.load()) return window;
+HWND MessageWindow() {
+  if (HWND window = message_window.load()) return window;
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = MessageWindowProc;
   window_class.hInstance = ::GetModuleHandleW(nullptr);
   window_class.lpszClassName = L"ToolkitMainLoop";
   ::RegisterClassExW(&window_class);
-  ::HWND window = ::CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, kMessageOnly,
-                                    nullptr, window_class.hInstance, nullptr);
+  HWND window = ::CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, window_class.hInstance, nullptr);
   message_window.store(window);
   WakeForPostedTasks();
   return window;
@@ -78,13 +74,13 @@ LoopState& Loop() {
 }  // namespace
 
 bool RequestMainLoopWakeup() {
-  ::HWND window = message_window.load();
+  HWND window = message_window.load();
   return window && ::PostMessageW(window, kRunTasksMessage, 0, 0) != FALSE;
 }
 
 unsigned StartMainLoopTimer(unsigned delay_ms, std::function<void()> task) {
   static UINT_PTR last_id = 0;  // ids are never given out twice
-  ::HWND window = MessageWindow();
+  HWND window = MessageWindow();
   const UINT_PTR id = ++last_id;
   Timers()[id] = std::move(task);
   ::SetTimer(window, id, delay_ms, nullptr);

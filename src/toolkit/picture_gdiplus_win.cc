@@ -1,8 +1,11 @@
 // Pictures on Windows: GDI+ decodes them (PNG, JPEG, GIF with its frames
 // composed) once, into premultiplied pixels the canvas draws from, and
 // writes PNG files.
+// clang-format off
+// <windows.h> and <objidl.h> come before GDI+'s headers, which build on them
+// and use min and max unqualified.
 #include <windows.h>
-// GDI+'s headers use min and max unqualified.
+#include <objidl.h>
 #include <algorithm>
 namespace Gdiplus {
 using std::max;
@@ -10,6 +13,7 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 #include <shlwapi.h>
+// clang-format on
 
 #include <chrono>
 #include <cstring>

@@ -4,6 +4,21 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// On Windows the message parameters and the window handle are the system's
+// own, so that the window host hands them to the system unchanged.
+#include <windows.h>
+
+namespace toolkit {
+
+using ::HWND;
+using ::LPARAM;
+using ::LRESULT;
+using ::UINT;
+using ::WPARAM;
+
+}  // namespace toolkit
+#else
 namespace toolkit {
 
 using UINT = unsigned int;
@@ -14,6 +29,11 @@ using LRESULT = std::intptr_t;
 // The native window of a CWindowWnd (a GtkWindow* on Linux); null
 // before creation, after destruction and for offscreen windows.
 using HWND = void*;
+
+}  // namespace toolkit
+#endif
+
+namespace toolkit {
 
 // A rectangle: left and top inside, right and bottom outside.
 struct UiRect {

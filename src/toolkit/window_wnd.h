@@ -1,10 +1,12 @@
 // CWindowWnd: a native top-level window hosting one paint manager.
 //
 // On Linux the native window is an undecorated GTK 3 window whose client
-// area the paint manager paints on a cairo canvas. The title bar is
-// never shown; the skin's caption band drags the window. Where the display
-// composites translucent windows and the skin asks for a shadow, the shadow
-// picture is painted around the client area.
+// area the paint manager paints on a cairo canvas; on Windows it is a
+// caption-less layered popup whose pixels the paint manager paints in memory
+// (window_wnd_win.cc). The title bar is never shown; the skin's caption band
+// drags the window. Where the system composites translucent windows (always
+// on Windows) and the skin asks for a shadow, the shadow picture is painted
+// around the client area.
 //
 // Threads: every call except PostMessage belongs to the main (window) thread.
 // PostMessage may be called from any thread.
@@ -110,7 +112,11 @@ class CWindowWnd {
  private:
   struct Host;
   friend struct Host;
-  struct Token;
+  // Shared with queued messages and timers: once the window is gone they
+  // find `window` null and are dropped. Read and written on the main thread.
+  struct Token {
+    CWindowWnd* window;
+  };
   void SetPostToken(std::shared_ptr<Token> token);
 
   // What PostMessage hands to the queue; shared with the host, guarded by

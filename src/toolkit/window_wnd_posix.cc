@@ -11,12 +11,6 @@
 
 namespace toolkit {
 
-// Shared with queued messages and timers: once the window is gone they find
-// `window` null and are dropped. Read and written on the main thread only.
-struct CWindowWnd::Token {
-  CWindowWnd* window;
-};
-
 // The native side of a window. Exists from creation to destruction.
 struct CWindowWnd::Host {
   struct TimerData {
@@ -176,11 +170,6 @@ void CWindowWnd::Host::ApplySize() {
 }
 
 CWindowWnd::CWindowWnd() = default;
-
-void CWindowWnd::SetPostToken(std::shared_ptr<Token> token) {
-  std::lock_guard<std::mutex> lock(post_mutex_);
-  post_token_ = std::move(token);
-}
 
 CWindowWnd::~CWindowWnd() {
   if (!host_) return;
@@ -353,8 +342,6 @@ void CWindowWnd::GetWindowPosition(int* x, int* y) const {
   *y += host_->margin;
 }
 
-void CWindowWnd::Close(UINT result) { PostMessage(WM_CLOSE, result, 0); }
-
 void CWindowWnd::Destroy() {
   if (!host_) return;
   HWND old = hwnd_;
@@ -374,20 +361,6 @@ void CWindowWnd::Destroy() {
   OnFinalMessage(old);
 }
 
-bool CWindowWnd::PostMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
-  // Only the token crosses threads; its window is read on the main thread.
-  std::shared_ptr<Token> token;
-  {
-    std::lock_guard<std::mutex> lock(post_mutex_);
-    token = post_token_;
-  }
-  if (!token) return false;
-  PostToMainLoop([token, msg, wparam, lparam] {
-    if (token->window) token->window->DispatchMessage(msg, wparam, lparam);
-  });
-  return true;
-}
-
 bool CWindowWnd::SetTimer(UINT id, UINT period_ms) {
   if (!host_ || period_ms == 0) return false;
   KillTimer(id);
@@ -404,21 +377,5 @@ void CWindowWnd::KillTimer(UINT id) {
   g_source_remove(found->second);
   host_->timers.erase(found);
 }
-
-bool CWindowWnd::RenderToPng(const std::string& path, double scale) {
-  return IsCreated() && pm_.RenderToPng(path, scale);
-}
-
-LRESULT CWindowWnd::DispatchMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_CLOSE) close_result_ = static_cast<UINT>(wparam);
-  return HandleMessage(msg, wparam, lparam);
-}
-
-LRESULT CWindowWnd::HandleMessage(UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_CLOSE) Destroy();
-  return 0;
-}
-
-void CWindowWnd::OnFinalMessage(HWND) {}
 
 }  // namespace toolkit

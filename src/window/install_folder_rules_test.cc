@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/native_separators.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 
 namespace {
 
+using testsupport::NativeSeparators;
+
 const std::wstring kProduct = L"Iron Harbor";
+
+std::wstring Native(const wchar_t* path) { return NativeSeparators(path); }
 
 TEST(InstallFolderRulesTest, ChosenFolderIsCompletedToTheProductAppFolder) {
   const struct {
@@ -24,12 +29,13 @@ TEST(InstallFolderRulesTest, ChosenFolderIsCompletedToTheProductAppFolder) {
       {L"/", L"/Iron Harbor/app/"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CompleteInstallDir(c.chosen, kProduct), c.expected) << WideToUtf8(c.chosen);
+    EXPECT_EQ(CompleteInstallDir(Native(c.chosen), kProduct), Native(c.expected))
+        << WideToUtf8(c.chosen);
   }
 }
 
 TEST(InstallFolderRulesTest, StoredLocationIsUsedOnlyWhenItEndsInTheProductAppFolder) {
-  const std::wstring programs = L"/home/u/.local/share/";
+  const std::wstring programs = Native(L"/home/u/.local/share/");
   const struct {
     const wchar_t* stored;
     const wchar_t* expected;
@@ -43,7 +49,7 @@ TEST(InstallFolderRulesTest, StoredLocationIsUsedOnlyWhenItEndsInTheProductAppFo
       {L"Iron Harbor/app/", L"/home/u/.local/share/Iron Harbor/app/"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseDefaultInstallDir(c.stored, kProduct, programs), c.expected)
+    EXPECT_EQ(ChooseDefaultInstallDir(Native(c.stored), kProduct, programs), Native(c.expected))
         << WideToUtf8(c.stored);
   }
 }

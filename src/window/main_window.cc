@@ -126,7 +126,7 @@ void MainWindow::OnFinalMessage(toolkit::HWND hwnd) {
   if (!quitting_) StopControllerAndQuit();
 }
 
-void MainWindow::OnMinimize() { ShowWindowCommand(toolkit::SW_MINIMIZE); }
+void MainWindow::OnMinimize() { ShowWindowCommand(SW_MINIMIZE); }
 
 void MainWindow::ResizeForBackImage(int height) {
   ResizeClient(kWindowWidth, height);
@@ -224,7 +224,7 @@ void MainWindow::ShowProgress() {
 
 void MainWindow::LaunchGameAndQuit() {
   quitting_ = true;
-  ShowWindowCommand(toolkit::SW_HIDE);
+  ShowWindowCommand(SW_HIDE);
   const std::wstring parameters = L" /flag=" + GetExecutableStem();
   RunProgram(config_.install_dir + config_.launcher_exe, parameters.c_str(),
              config_.install_dir.c_str(), false, false, nullptr);
@@ -235,7 +235,7 @@ void MainWindow::LaunchGameAndQuit() {
 toolkit::LRESULT MainWindow::HandleCustomMessage(toolkit::UINT msg, toolkit::WPARAM wparam,
                                                  toolkit::LPARAM lparam, bool& handled) {
   switch (msg) {
-    case toolkit::WM_TIMER:
+    case WM_TIMER:
       if (wparam != kInstallTimerId) break;
       progress_.Advance();
       RefreshStatus();

@@ -13,6 +13,7 @@
 
 #include "install/install_status.h"
 #include "platform/settings_store.h"
+#include "tests/support/native_separators.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_http_server.h"
 #include "toolkit/control.h"
@@ -25,6 +26,8 @@
 #include "util/text_convert.h"
 
 namespace {
+
+using testsupport::NativeSeparators;
 
 using toolkit::CControlUI;
 using toolkit::CResourceManager;
@@ -175,7 +178,7 @@ TEST_F(MainWindowTest, StateTableOfFoldUnfoldAndStart) {
 
 TEST_F(MainWindowTest, FirstStartOffersTheProgramsFolder) {
   Create();
-  const std::wstring expected = GetProgramFilesFolder() + L"Iron Harbor/app/";
+  const std::wstring expected = GetProgramFilesFolder() + NativeSeparators(L"Iron Harbor/app/");
   EXPECT_EQ(window_->install_dir(), expected);
   EXPECT_EQ(Text(L"install_path"), expected);
   EXPECT_TRUE(Control(L"customize_btn_open")->IsVisible());
@@ -187,8 +190,10 @@ TEST_F(MainWindowTest, StoredInstallLocationIsUsedOnlyInTheProductFolder) {
     std::wstring stored;
     std::wstring expected;
   } cases[] = {
-      {Utf8ToWide(games) + L"/Iron Harbor/app/", Utf8ToWide(games) + L"/Iron Harbor/app/"},
-      {Utf8ToWide(games) + L"/Other/", GetProgramFilesFolder() + L"Iron Harbor/app/"},
+      {NativeSeparators(Utf8ToWide(games) + L"/Iron Harbor/app/"),
+       NativeSeparators(Utf8ToWide(games) + L"/Iron Harbor/app/")},
+      {NativeSeparators(Utf8ToWide(games) + L"/Other/"),
+       GetProgramFilesFolder() + NativeSeparators(L"Iron Harbor/app/")},
   };
   for (const auto& c : cases) {
     platform::SettingsKey key;
@@ -202,7 +207,8 @@ TEST_F(MainWindowTest, StoredInstallLocationIsUsedOnlyInTheProductFolder) {
 }
 
 TEST_F(MainWindowTest, GameAlreadyInstalledThereHidesBothChangeButtons) {
-  const std::wstring folder = Utf8ToWide(testsupport::MakeTempDir("Games")) + L"/Iron Harbor/app/";
+  const std::wstring folder =
+      NativeSeparators(Utf8ToWide(testsupport::MakeTempDir("Games")) + L"/Iron Harbor/app/");
   platform::SettingsKey key;
   ASSERT_TRUE(key.Create(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Iron Harbor"));
   ASSERT_TRUE(key.SetString(L"InstallLocation", folder));
@@ -271,11 +277,11 @@ TEST_F(MainWindowTest, InstallTimerAdvancesToAHundredUntilTheRunEnds) {
   EXPECT_EQ(Text(L"download_status_2"), std::wstring(19, L' ') + L"82%");
 
   // Ticks driven by hand: one each, never past 100. Other timers are not ours.
-  for (int tick = 0; tick < 17; ++tick) window_->DispatchMessage(toolkit::WM_TIMER, 1, 0);
+  for (int tick = 0; tick < 17; ++tick) window_->DispatchMessage(WM_TIMER, 1, 0);
   EXPECT_EQ(Text(L"download_status_2"), std::wstring(19, L' ') + L"99%");
-  window_->DispatchMessage(toolkit::WM_TIMER, 2, 0);
+  window_->DispatchMessage(WM_TIMER, 2, 0);
   EXPECT_EQ(Text(L"download_status_2"), std::wstring(19, L' ') + L"99%");
-  for (int tick = 0; tick < 5; ++tick) window_->DispatchMessage(toolkit::WM_TIMER, 1, 0);
+  for (int tick = 0; tick < 5; ++tick) window_->DispatchMessage(WM_TIMER, 1, 0);
   EXPECT_EQ(Text(L"download_status_2"), std::wstring(19, L' ') + L"100%");
   EXPECT_EQ(Control(L"lab_fg")->GetFixedWidth(), 920);
 }
@@ -345,11 +351,11 @@ TEST_F(FolderChoiceTest, OneByteMoreIsAcceptedAndCompleted) {
       {L"/d/Games/iron harbor", L"/d/Games/iron harbor/Iron Harbor/app/"},
   };
   for (const auto& c : cases) {
-    CreateWithChoice(c.chosen, 524288001);
+    CreateWithChoice(NativeSeparators(c.chosen), 524288001);
     Click(L"save_btn");
     EXPECT_TRUE(warnings_.empty());
-    EXPECT_EQ(window_->install_dir(), c.expected);
-    EXPECT_EQ(Text(L"install_path"), c.expected);
+    EXPECT_EQ(window_->install_dir(), NativeSeparators(c.expected));
+    EXPECT_EQ(Text(L"install_path"), NativeSeparators(c.expected));
   }
 }
 
@@ -363,6 +369,10 @@ TEST_F(FolderChoiceTest, CancelledDialogChangesNothing) {
 }
 
 TEST_F(MainWindowTest, CompletedInstallationStartsTheLauncherAndQuits) {
+  if (platform::kPathSeparator != L'/') {
+    GTEST_SKIP() << "the launcher here is a shell script; on Windows the end-to-end test starts a "
+                    "real one";
+  }
   const std::string folder = testsupport::MakeTempDir("Games") + "/Iron Harbor/app/";
   const std::string record = testsupport::TempHome() + "/launched.txt";
   ASSERT_TRUE(testsupport::WriteFile(folder + "IHStarter.run",
@@ -418,7 +428,7 @@ TEST_F(MainWindowTest, WindowClosedByTheDesktopStillEndsTheInstaller) {
   Create();
   Click(L"play_btn");
   // A close request that is not our close button (the window manager's).
-  window_->Close(toolkit::IDCANCEL);
+  window_->Close(IDCANCEL);
   // Should the window forget to end the loop, this ends it with another code.
   toolkit::StartMainLoopTimer(5000, [] { toolkit::PostQuitMessage(7); });
   EXPECT_EQ(toolkit::CPaintManagerUI::MessageLoop(), 0);

@@ -1,0 +1,509 @@
+// The Windows host of CWindowWnd: a caption-less popup, layered, whose
+// pixels (client area and, when the skin asks for one, the shadow around it)
+// the paint manager paints in memory and UpdateLayeredWindow puts on the
+// screen. Sizes of the toolkit are logical pixels; the window has the
+// device pixels of its monitor's DPI (the executable declares per-monitor
+// awareness), so 920 logical pixels are 1840 device pixels at 192 DPI.
+// clang-format off
+// <windows.h> comes before the headers that build on it.
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "toolkit/canvas_win.h"
+#include "toolkit/display.h"
+#include "toolkit/image_cache.h"
+#include "toolkit/main_loop.h"
+#include "toolkit/window_wnd.h"
+
+namespace toolkit {
+namespace {
+
+constexpr wchar_t kWindowClassName[] = L"ToolkitSkinnedWindow";
+// Posted to the window itself when its pixels are out of date; several
+// invalidations before it arrives make one repaint.
+constexpr UINT kRepaintMessage = WM_APP + 2;
+constexpr UINT_PTR kTooltipId = 1;
+
+// The DPI of the window's monitor: GetDpiForWindow where the system has it
+// (Windows 10), else the DPI of the screen.
+UINT WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto get_dpi_for_window =
+      reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+          ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi_for_window) {
+    if (UINT dpi = get_dpi_for_window(window)) return dpi;
+  }
+  HDC screen = ::GetDC(nullptr);
+  int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+  ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The signed coordinates of a mouse message (windowsx.h has them, with
+// macros that would rename members of ours).
+int MessageX(LPARAM lparam) { return static_cast<short>(LOWORD(lparam)); }
+int MessageY(LPARAM lparam) { return static_cast<short>(HIWORD(lparam)); }
+
+int ToDevice(int logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
+
+}  // namespace
+
+// The native side of a window. Exists from creation to destruction.
+struct CWindowWnd::Host {
+  explicit Host(CWindowWnd* owner) : token(std::make_shared<Token>(Token{owner})) {}
+
+  std::shared_ptr<Token> token;
+  HWND window = nullptr;        // the visible window; null offscreen
+  HWND timer_window = nullptr;  // a message-only window for the timers offscreen
+  HWND tooltip = nullptr;
+  const CControlUI* tooltip_control = nullptr;  // the control the tooltip is for
+  bool tracking_leave = false;                  // WM_MOUSELEAVE asked for
+  bool releasing_capture = false;               // our own ReleaseCapture: not a lost press
+  bool repaint_pending = false;
+  bool painted = false;
+  int margin = 0;  // shadow width around the client area, logical (0: no shadow)
+  int client_width = 0;
+  int client_height = 0;
+  double scale = 1.0;  // device pixels per logical pixel
+
+  CWindowWnd* owner() const { return token->window; }
+  int OuterWidth() const { return ToDevice(client_width + 2 * margin, scale); }
+  int OuterHeight() const { return ToDevice(client_height + 2 * margin, scale); }
+  int DeviceMargin() const { return ToDevice(margin, scale); }
+
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  static bool RegisterWindowClass();
+  // A window of the toolkit's class with this host; null when it cannot be made.
+  HWND MakeWindow(const std::wstring& title, DWORD style, DWORD ex_style, HWND parent);
+  // The window that gets the timers.
+  HWND TimerWindow() const { return window ? window : timer_window; }
+  // Handles `msg` for the window; false leaves it to DefWindowProc.
+  bool Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  // The point of a mouse message in logical client coordinates.
+  POINT ClientPoint(LPARAM lparam) const;
+  void Repaint();
+  void RequestRepaint();
+  void ApplySize();
+  void UpdateTooltip(int x, int y);
+};
+
+POINT CWindowWnd::Host::ClientPoint(LPARAM lparam) const {
+  // Device coordinates of the layered window, whose top-left is the shadow's.
+  double x = MessageX(lparam) / scale - margin;
+  double y = MessageY(lparam) / scale - margin;
+  return POINT{static_cast<LONG>(std::floor(x)), static_cast<LONG>(std::floor(y))};
+}
+
+void CWindowWnd::Host::Repaint() {
+  repaint_pending = false;
+  CWindowWnd* wnd = owner();
+  if (!wnd || !window) return;
+  const int width = OuterWidth();
+  const int height = OuterHeight();
+  if (width <= 0 || height <= 0) return;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP dib = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib && bits) {
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<std::size_t>(width) * height, 0u);
+    if (margin > 0) {
+      WinCanvas outer(PixelSurface{pixels, width, height, width}, scale);
+      const WindowAttributes& attr = wnd->pm_.GetWindowAttributes();
+      if (const Picture* shadow = GetImage(attr.shadow_image)) {
+        outer.DrawNineSlice(*shadow, attr.shadow_corner,
+                            UiRect{0, 0, client_width + 2 * margin, client_height + 2 * margin});
+      }
+    }
+    // The client area is the part of the surface inside the shadow.
+    const int inset = DeviceMargin();
+    PixelSurface client{pixels + static_cast<std::size_t>(inset) * width + inset, width - 2 * inset,
+                        height - 2 * inset, width};
+    {
+      WinCanvas canvas(client, scale);
+      wnd->pm_.Paint(canvas);
+    }
+    ::GdiFlush();
+    SIZE size{width, height};
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::UpdateLayeredWindow(window, screen, nullptr, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    painted = true;
+    ::SelectObject(memory, old);
+  }
+  if (dib) ::DeleteObject(dib);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+}
+
+void CWindowWnd::Host::RequestRepaint() {
+  if (repaint_pending || !window) return;
+  repaint_pending = ::PostMessageW(window, kRepaintMessage, 0, 0) != FALSE;
+}
+
+void CWindowWnd::Host::ApplySize() {
+  if (!window) return;
+  ::SetWindowPos(window, nullptr, 0, 0, OuterWidth(), OuterHeight(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Repaint();
+}
+
+void CWindowWnd::Host::UpdateTooltip(int x, int y) {
+  CWindowWnd* wnd = owner();
+  if (!tooltip || !wnd) return;
+  const CControlUI* control = wnd->pm_.FindControlAt(x, y, false);
+  if (control == tooltip_control) return;
+  tooltip_control = control;
+  std::wstring text = wnd->pm_.GetToolTipAt(x, y);
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = window;
+  tool.uId = kTooltipId;
+  if (control) {
+    // The tip belongs to the control's rectangle: it hides when the pointer
+    // leaves it.
+    const UiRect& r = control->GetPos();
+    tool.rect = RECT{ToDevice(r.left + margin, scale), ToDevice(r.top + margin, scale),
+                     ToDevice(r.right + margin, scale), ToDevice(r.bottom + margin, scale)};
+  }
+  ::SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());  // copied by the control
+  ::SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  ::SendMessageW(tooltip, TTM_ACTIVATE, text.empty() ? FALSE : TRUE, 0);
+}
+
+bool CWindowWnd::Host::Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  CWindowWnd* wnd = owner();
+  if (!wnd) return false;
+  *result = 0;
+  switch (msg) {
+    case kRepaintMessage:
+      Repaint();
+      return true;
+    case WM_MOUSEMOVE: {
+      if (!tracking_leave) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+        tracking_leave = ::TrackMouseEvent(&track) != FALSE;
+      }
+      POINT p = ClientPoint(lparam);
+      wnd->pm_.OnMouseMove(p.x, p.y);
+      UpdateTooltip(p.x, p.y);
+      return true;
+    }
+    case WM_MOUSELEAVE:
+      tracking_leave = false;
+      tooltip_control = nullptr;
+      wnd->pm_.OnMouseLeave();
+      return true;
+    case WM_SETCURSOR: {
+      if (LOWORD(lparam) != HTCLIENT) return false;
+      POINT p;
+      ::GetCursorPos(&p);
+      ::ScreenToClient(window, &p);
+      POINT client = ClientPoint(MAKELPARAM(p.x, p.y));
+      const bool hand = wnd->pm_.WantsHandCursorAt(client.x, client.y);
+      ::SetCursor(::LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
+      *result = TRUE;
+      return true;
+    }
+    case WM_LBUTTONDOWN: {
+      POINT p = ClientPoint(lparam);
+      PressResult press = wnd->pm_.OnMouseDown(p.x, p.y);
+      if (press == PressResult::kStartDrag) {
+        // The system moves the window while the button is down, as it does
+        // for a title bar.
+        releasing_capture = true;
+        ::ReleaseCapture();
+        releasing_capture = false;
+        ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      } else if (press == PressResult::kControl) {
+        ::SetCapture(window);  // the release comes to us wherever it happens
+      }
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      POINT p = ClientPoint(lparam);
+      releasing_capture = true;
+      ::ReleaseCapture();
+      releasing_capture = false;
+      // The click handler may close or hide the window, or open a modal
+      // dialog: nothing of this host is used after it.
+      wnd->pm_.OnMouseUp(p.x, p.y);
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      if (!releasing_capture && reinterpret_cast<HWND>(lparam) != window) wnd->pm_.CancelPress();
+      return true;
+    case WM_SIZE:
+      if (wparam == SIZE_MINIMIZED) wnd->pm_.CancelPress();
+      return false;
+    case WM_TIMER:
+      wnd->DispatchMessage(WM_TIMER, wparam, 0);
+      return true;
+    case WM_CLOSE:
+      // A close request of the system (Alt+F4, the taskbar) is a WM_CLOSE
+      // like any other, through the queue.
+      wnd->PostMessage(WM_CLOSE, IDCANCEL, 0);
+      return true;
+    case WM_DPICHANGED: {
+      scale = HIWORD(wparam) / static_cast<double>(USER_DEFAULT_SCREEN_DPI);
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      ::SetWindowPos(window, nullptr, suggested->left, suggested->top, OuterWidth(), OuterHeight(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      tooltip_control = nullptr;
+      Repaint();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK CWindowWnd::Host::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* host = reinterpret_cast<Host*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  LRESULT result = 0;
+  if (host && host->Handle(msg, wparam, lparam, &result)) return result;
+  return ::DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+bool CWindowWnd::Host::RegisterWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = &Host::WindowProc;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    // The executable's own icon, when it has one, for the taskbar and Alt+Tab.
+    window_class.hIcon = ::LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(1));
+    window_class.lpszClassName = kWindowClassName;
+    return ::RegisterClassExW(&window_class) != 0;
+  }();
+  return registered;
+}
+
+HWND CWindowWnd::Host::MakeWindow(const std::wstring& title, DWORD style, DWORD ex_style,
+                                  HWND parent) {
+  if (!RegisterWindowClass()) return nullptr;
+  return ::CreateWindowExW(ex_style, kWindowClassName, title.c_str(), style, 0, 0, 0, 0, parent,
+                           nullptr, ::GetModuleHandleW(nullptr), this);
+}
+
+CWindowWnd::CWindowWnd() = default;
+
+CWindowWnd::~CWindowWnd() {
+  if (!host_) return;
+  {
+    std::lock_guard<std::mutex> lock(post_mutex_);
+    post_token_.reset();
+  }
+  host_->token->window = nullptr;
+  if (host_->window) ::DestroyWindow(host_->window);
+  if (host_->timer_window) ::DestroyWindow(host_->timer_window);
+}
+
+HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int x, int y, int cx,
+                        int cy, HWND) {
+  if (IsCreated() || !InitDisplay()) return nullptr;
+  host_ = std::make_unique<Host>(this);
+  Host* host = host_.get();
+  SetPostToken(host->token);
+  host->client_width = cx;
+  host->client_height = cy;
+  pm_.SetClientSize(cx, cy);
+  pm_.SetInvalidateCallback([host] { host->RequestRepaint(); });
+  if (!OnCreate()) {
+    pm_.SetInvalidateCallback(nullptr);
+    SetPostToken(nullptr);
+    host_.reset();
+    return nullptr;
+  }
+  const WindowAttributes& attr = pm_.GetWindowAttributes();
+  if (attr.show_shadow && attr.shadow_size > 0 && GetImage(attr.shadow_image)) {
+    host->margin = attr.shadow_size;
+  }
+
+  // A popup has no frame and no title bar; the minimise box and the system
+  // menu let the taskbar minimise and restore it.
+  HWND window = host->MakeWindow(title, WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU,
+                                 WS_EX_LAYERED | WS_EX_APPWINDOW, nullptr);
+  if (!window) {
+    pm_.SetInvalidateCallback(nullptr);
+    SetPostToken(nullptr);
+    host_.reset();
+    return nullptr;
+  }
+  host->window = window;
+  host->scale = WindowDpi(window) / static_cast<double>(USER_DEFAULT_SCREEN_DPI);
+  const int margin = host->DeviceMargin();
+  ::SetWindowPos(window, nullptr, ToDevice(x, host->scale) - margin,
+                 ToDevice(y, host->scale) - margin, host->OuterWidth(), host->OuterHeight(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+
+  host->tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
+  if (host->tooltip) {
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = kTooltipId;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(host->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(host->tooltip, TTM_ACTIVATE, FALSE, 0);
+  }
+  hwnd_ = window;
+  host->Repaint();
+  return hwnd_;
+}
+
+bool CWindowWnd::CreateOffscreen(int cx, int cy) {
+  if (IsCreated()) return false;
+  host_ = std::make_unique<Host>(this);
+  SetPostToken(host_->token);
+  host_->client_width = cx;
+  host_->client_height = cy;
+  pm_.SetClientSize(cx, cy);
+  host_->timer_window = host_->MakeWindow(L"", 0, 0, HWND_MESSAGE);
+  offscreen_ = true;
+  if (!OnCreate()) {
+    offscreen_ = false;
+    SetPostToken(nullptr);
+    if (host_->timer_window) ::DestroyWindow(host_->timer_window);
+    host_.reset();
+    return false;
+  }
+  return true;
+}
+
+void CWindowWnd::CenterWindow() {
+  if (!hwnd_) return;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const int outer_w = host_->OuterWidth();
+  const int outer_h = host_->OuterHeight();
+  int x = work.left + (work.right - work.left - outer_w) / 2;
+  int y = work.top + (work.bottom - work.top - outer_h) / 2;
+  // A window larger than the work area keeps its top-left corner on it.
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWindowWnd::ShowWindow(bool show, bool take_focus) {
+  if (!hwnd_) return;
+  if (!show) {
+    pm_.CancelPress();
+    ::ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  // A layered window shows nothing until its pixels are given.
+  if (!host_->painted) host_->Repaint();
+  ::ShowWindow(hwnd_, take_focus ? SW_SHOW : SW_SHOWNA);
+  if (take_focus) ::SetForegroundWindow(hwnd_);
+}
+
+void CWindowWnd::ShowWindowCommand(int command) {
+  if (!hwnd_) return;
+  switch (command) {
+    case SW_HIDE:
+      ShowWindow(false);
+      break;
+    case SW_MINIMIZE:
+      pm_.CancelPress();
+      ::ShowWindow(hwnd_, SW_MINIMIZE);
+      break;
+    case SW_SHOW:
+      ShowWindow(true, false);
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    default:
+      if (!host_->painted) host_->Repaint();
+      ::ShowWindow(hwnd_, ::IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL);
+      ::SetForegroundWindow(hwnd_);
+      break;
+  }
+}
+
+bool CWindowWnd::IsWindowVisible() const { return hwnd_ && ::IsWindowVisible(hwnd_); }
+
+bool CWindowWnd::IsMinimized() const { return hwnd_ && ::IsIconic(hwnd_); }
+
+void CWindowWnd::ResizeClient(int cx, int cy) {
+  if (!host_) return;
+  host_->client_width = cx;
+  host_->client_height = cy;
+  pm_.SetClientSize(cx, cy);
+  // SetWindowPos keeps the top-left corner where it is.
+  host_->ApplySize();
+}
+
+void CWindowWnd::GetClientSize(int* cx, int* cy) const {
+  *cx = host_ ? host_->client_width : 0;
+  *cy = host_ ? host_->client_height : 0;
+}
+
+void CWindowWnd::GetWindowPosition(int* x, int* y) const {
+  *x = *y = 0;
+  if (!hwnd_) return;
+  RECT rect;
+  ::GetWindowRect(hwnd_, &rect);
+  *x = rect.left + host_->DeviceMargin();
+  *y = rect.top + host_->DeviceMargin();
+}
+
+void CWindowWnd::Destroy() {
+  if (!host_) return;
+  HWND old = hwnd_;
+  {
+    std::lock_guard<std::mutex> lock(post_mutex_);
+    post_token_.reset();
+  }
+  std::unique_ptr<Host> host = std::move(host_);
+  host->token->window = nullptr;
+  pm_.SetInvalidateCallback(nullptr);
+  pm_.CancelPress();
+  // The tooltip is owned by the window and goes with it; so do its timers.
+  if (host->window) ::DestroyWindow(host->window);
+  if (host->timer_window) ::DestroyWindow(host->timer_window);
+  hwnd_ = nullptr;
+  offscreen_ = false;
+  OnFinalMessage(old);
+}
+
+bool CWindowWnd::SetTimer(UINT id, UINT period_ms) {
+  if (!host_ || period_ms == 0 || !host_->TimerWindow()) return false;
+  return ::SetTimer(host_->TimerWindow(), id, period_ms, nullptr) != 0;
+}
+
+void CWindowWnd::KillTimer(UINT id) {
+  if (host_ && host_->TimerWindow()) ::KillTimer(host_->TimerWindow(), id);
+}
+
+}  // namespace toolkit
