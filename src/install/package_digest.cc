@@ -1,5 +1,10 @@
 #include "install/package_digest.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/random_access_file.h"
+
 namespace {
 
 bool IsHexDigest(const std::string& text) {
@@ -24,4 +29,91 @@ bool PackageDigest::Matches(const std::string& expected) const {
     if (c != actual[i]) return false;
   }
   return true;
+}
+
+namespace {
+
+// Read back in pieces that stay in the processor's cache while they are
+// hashed.
+constexpr std::size_t kReadBackSize = 256 * 1024;
+
+}  // namespace
+
+FileFollowingDigest::FileFollowingDigest(std::string path)
+    : path_(std::move(path)), thread_([this] { Loop(); }) {}
+
+FileFollowingDigest::~FileFollowingDigest() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void FileFollowingDigest::OnRestart() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
+    reported_ = 0;
+    digested_ = 0;
+    failed_ = false;
+  }
+  changed_.notify_all();
+}
+
+void FileFollowingDigest::OnContent(const char*, size_t size) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reported_ += size;
+  }
+  changed_.notify_all();
+}
+
+bool FileFollowingDigest::Matches(const std::string& expected) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] {
+    return failed_ || (digest_generation_ == generation_ && digested_ == reported_);
+  });
+  return !failed_ && digest_.Matches(expected);
+}
+
+void FileFollowingDigest::Loop() {
+  std::vector<char> buffer(kReadBackSize);
+  platform::RandomAccessFile file;
+  bool open = false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] {
+      return stopping_ || digest_generation_ != generation_ || (!failed_ && digested_ < reported_);
+    });
+    if (stopping_) return;
+    const uint64_t generation = generation_;
+    if (digest_generation_ != generation) {
+      // The file may have been removed and made anew: open it again.
+      digest_.OnRestart();
+      digest_generation_ = generation;
+      if (open) file.Close();
+      open = false;
+      changed_.notify_all();
+      continue;
+    }
+    const uint64_t from = digested_;
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<uint64_t>(reported_ - digested_, buffer.size()));
+    lock.unlock();
+    if (!open) open = file.Open(path_);
+    const bool read = open && file.ReadAt(from, buffer.data(), size) == static_cast<int64_t>(size);
+    lock.lock();
+    if (generation != generation_) continue;  // what was read may be stale
+    if (!read) {
+      failed_ = true;
+    } else {
+      lock.unlock();
+      digest_.OnContent(buffer.data(), size);
+      lock.lock();
+      if (generation == generation_) digested_ += size;
+    }
+    changed_.notify_all();
+  }
 }
