@@ -7,6 +7,10 @@
 
 namespace {
 
+// The file is read back in pieces that stay in the processor's cache while
+// they are hashed.
+constexpr std::size_t kReadBackSize = 256 * 1024;
+
 bool IsHexDigest(const std::string& text) {
   return text.size() == 64 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
@@ -30,14 +34,6 @@ bool PackageDigest::Matches(const std::string& expected) const {
   }
   return true;
 }
-
-namespace {
-
-// Read back in pieces that stay in the processor's cache while they are
-// hashed.
-constexpr std::size_t kReadBackSize = 256 * 1024;
-
-}  // namespace
 
 FileFollowingDigest::FileFollowingDigest(std::string path)
     : path_(std::move(path)), thread_([this] { Loop(); }) {}
@@ -63,18 +59,25 @@ void FileFollowingDigest::OnRestart() {
 }
 
 void FileFollowingDigest::OnContent(const char*, size_t size) {
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     reported_ += size;
+    // The thread is woken for whole pieces only: the transfer's thread pays
+    // for a wake-up once per piece, not once per chunk it writes.
+    wake = idle_ && reported_ - digested_ >= kReadBackSize;
   }
-  changed_.notify_all();
+  if (wake) changed_.notify_all();
 }
 
 bool FileFollowingDigest::Matches(const std::string& expected) {
   std::unique_lock<std::mutex> lock(mutex_);
+  ++waiting_for_all_;
+  changed_.notify_all();
   changed_.wait(lock, [this] {
     return failed_ || (digest_generation_ == generation_ && digested_ == reported_);
   });
+  --waiting_for_all_;
   return !failed_ && digest_.Matches(expected);
 }
 
@@ -84,9 +87,13 @@ void FileFollowingDigest::Loop() {
   bool open = false;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    idle_ = true;
     changed_.wait(lock, [&] {
-      return stopping_ || digest_generation_ != generation_ || (!failed_ && digested_ < reported_);
+      const uint64_t ready = reported_ - digested_;
+      return stopping_ || digest_generation_ != generation_ ||
+             (!failed_ && (ready >= kReadBackSize || (waiting_for_all_ > 0 && ready > 0)));
     });
+    idle_ = false;
     if (stopping_) return;
     const uint64_t generation = generation_;
     if (digest_generation_ != generation) {

@@ -63,6 +63,8 @@ class FileFollowingDigest : public UrlDownloader::ContentObserver {
   uint64_t digest_generation_ = 0;  // the restart digest_ starts from; guarded
   bool failed_ = false;             // the file could not be read back; guarded
   bool stopping_ = false;           // guarded
+  bool idle_ = false;               // the thread waits for content; guarded
+  int waiting_for_all_ = 0;         // Matches calls waiting; guarded
   PackageDigest digest_;            // the thread's, until digested_ == reported_
   std::thread thread_;
 };
