@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -79,8 +80,15 @@ class AsideExtraction {
     std::vector<std::thread> threads;
     for (auto& archive : worker_archives_) {
       ZipArchive* own = archive.get();
-      threads.emplace_back([this, own] { Work(own); });
+      try {
+        threads.emplace_back([this, own] { Work(own); });
+      } catch (const std::system_error&) {
+        break;  // the threads already started do the work
+      }
     }
+    // Without a thread of its own, the calling thread inflates everything
+    // first.
+    if (threads.empty()) Work(worker_archives_.front().get());
     bool ok = PlaceInOrder(options);
     stop_.store(true);
     for (std::thread& thread : threads) thread.join();
