@@ -48,14 +48,15 @@ FileFollowingDigest::~FileFollowingDigest() {
 }
 
 void FileFollowingDigest::OnRestart() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++generation_;
-    reported_ = 0;
-    digested_ = 0;
-    failed_ = false;
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  ++generation_;
+  reported_ = 0;
+  digested_ = 0;
+  failed_ = false;
   changed_.notify_all();
+  // The thread has closed the file when this returns: on Windows a file
+  // still open cannot be made anew under its name.
+  changed_.wait(lock, [this] { return digest_generation_ == generation_; });
 }
 
 void FileFollowingDigest::OnContent(const char*, size_t size) {

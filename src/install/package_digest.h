@@ -43,6 +43,7 @@ class FileFollowingDigest : public UrlDownloader::ContentObserver {
   FileFollowingDigest(const FileFollowingDigest&) = delete;
   FileFollowingDigest& operator=(const FileFollowingDigest&) = delete;
 
+  // Returns once the thread has let go of the file.
   void OnRestart() override;
   void OnContent(const char* data, size_t size) override;
 
