@@ -1,11 +1,19 @@
 // Downloads one URL into one file with UrlDownloader and prints
 // "<bytes> <seconds> <peak RSS KiB>"; exit status 1 when the download fails.
-//   download_bench_client <url> <file>
+//   download_bench_client <url> <file> [inline|follow]
+// With a third argument the file's SHA-256 is taken as the installer takes
+// it: "inline" on the transfer thread (PackageDigest as the content
+// observer), "follow" read back from the file by a thread of its own
+// (FileFollowingDigest); the line then ends with the seconds until the
+// digest was complete and the process's user and system CPU seconds.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "install/package_digest.h"
 #include "net/url_downloader.h"
 #include "platform/native_path.h"
 #include "util/path_utils.h"
@@ -21,8 +29,10 @@ class IgnoringDelegate : public UrlDownloader::Delegate {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <url> <file>\n", argv[0]);
+  const char* digest_kind = argc == 4 ? argv[3] : "";
+  if ((argc != 3 && argc != 4) || (argc == 4 && std::strcmp(digest_kind, "inline") != 0 &&
+                                   std::strcmp(digest_kind, "follow") != 0)) {
+    std::fprintf(stderr, "usage: %s <url> <file> [inline|follow]\n", argv[0]);
     return 2;
   }
   const std::wstring url = platform::FromNativePath(argv[1]);
@@ -30,12 +40,29 @@ int main(int argc, char** argv) {
   IgnoringDelegate delegate;
   UrlDownloader downloader;
   if (!downloader.Prepare(&delegate, 0.8, 2)) return 1;
+  PackageDigest inline_digest;
+  std::unique_ptr<FileFollowingDigest> following;
+  if (std::strcmp(digest_kind, "inline") == 0) downloader.SetContentObserver(&inline_digest);
+  if (std::strcmp(digest_kind, "follow") == 0) {
+    following = std::make_unique<FileFollowingDigest>(argv[2]);
+    downloader.SetContentObserver(following.get());
+  }
   auto start = std::chrono::steady_clock::now();
   bool ok = downloader.Download(url, file);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Any digest of 64 digits: only the time to complete it counts here.
+  const std::string any(64, '0');
+  if (following) following->Matches(any);
+  if (argc == 4) inline_digest.Matches(any);
+  double digested = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%lld %.6f %ld\n", static_cast<long long>(GetFileSizeBytes(file)), seconds,
+  std::printf("%lld %.6f %ld", static_cast<long long>(GetFileSizeBytes(file)), seconds,
               usage.ru_maxrss);
+  if (argc == 4) {
+    std::printf(" %.6f %.3f %.3f", digested, usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+                usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6);
+  }
+  std::printf("\n");
   return ok ? 0 : 1;
 }

@@ -33,6 +33,7 @@
 #include "platform/settings_store.h"
 
 class CHttpRequest;
+class FileFollowingDigest;
 
 class DownLoadControl : public UrlDownloader::Delegate,
                         public std::enable_shared_from_this<DownLoadControl> {
@@ -98,7 +99,11 @@ class DownLoadControl : public UrlDownloader::Delegate,
 
  private:
   void Report(int stage, const std::wstring& text);
-  bool ExtractPackage(const std::wstring& package, const std::wstring& folder);
+  // The extraction's attempts. With `digest`, entries are placed only once
+  // it matches the package info's, and a package that does not match fails
+  // at once.
+  bool ExtractPackage(const std::wstring& package, const std::wstring& folder,
+                      FileFollowingDigest* digest);
   std::shared_ptr<UrlDownloader> CurrentDownloader();
 
   InstallConfig config_;

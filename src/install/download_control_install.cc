@@ -1,6 +1,7 @@
 // Download, digest check, extraction and the launcher check.
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include "install/download_control.h"
@@ -21,9 +22,18 @@ constexpr auto kPauseAfterFailedAttempt = std::chrono::milliseconds(500);
 
 }  // namespace
 
-bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wstring& folder) {
+bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wstring& folder,
+                                     FileFollowingDigest* digest) {
+  // The entries inflate beside the package while the digest's last pieces
+  // are read back; none takes its place in the install folder before the
+  // digest has matched.
+  ExtractOptions options;
+  if (digest != nullptr) {
+    options.before_placing = [this, digest] { return digest->Matches(package_sha256_); };
+  }
   for (int attempt = 0; attempt < kExtractAttempts; ++attempt) {
-    if (ExtractPackageOnce(package, folder)) return true;
+    if (ExtractPackageOnce(package, folder, options)) return true;
+    if (digest != nullptr && !digest->Matches(package_sha256_)) return false;
     std::this_thread::sleep_for(kPauseAfterFailedAttempt);
   }
   return false;
@@ -49,9 +59,14 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   // (and the clean-up never empties) a folder elsewhere.
   RemoveFolder(temp_folder, true);
   downloader->SetResumeInfo(url, temp_file, 0);
-  // The package is digested while it is written: no second pass over it.
-  PackageDigest digest;
-  downloader->SetContentObserver(package_has_sha256_ ? &digest : nullptr);
+  // The package is digested while it is written, read back by a thread of
+  // its own: no pass over it after the download, no hashing on the
+  // transfer's thread.
+  std::unique_ptr<FileFollowingDigest> digest;
+  if (package_has_sha256_) {
+    digest = std::make_unique<FileFollowingDigest>(platform::ToNativePath(temp_file));
+  }
+  downloader->SetContentObserver(digest.get());
   Report(Downloading, L"");
   // Prepare() cleared any earlier cancel: a stop that came before it is
   // seen here, one that comes later cancels the transfer itself.
@@ -64,12 +79,10 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   Report(Installing, L"");
 
   // The installer runs what it downloaded: when the service named a digest,
-  // nothing of a package that does not match it is extracted.
-  if (package_has_sha256_ && !digest.Matches(package_sha256_)) {
-    Report(Failed, kFailureDownload);
-    return;
-  }
-  if (!ExtractPackage(temp_file, config.install_dir)) {
+  // nothing of a package that does not match it is placed.
+  const bool extracted = ExtractPackage(temp_file, config.install_dir, digest.get());
+  digest.reset();  // the package file is closed before its folder goes
+  if (!extracted) {
     Report(Failed, kFailureDownload);
     return;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "install/install_fixture_test.h"
 #include "tests/support/temp_home.h"
@@ -219,6 +220,16 @@ TEST(DownLoadControlTest, PackageDigestIsCheckedBeforeExtraction) {
     EXPECT_EQ(delegate.Stages(), c.installs ? "0,1,2,3" : "0,1,2,4:102");
     EXPECT_EQ(Exists(InstallDir(config) + "IHStarter.run"), c.installs);
     EXPECT_EQ(Exists(InstallDir(config) + "data"), c.installs);
+    if (!c.installs) {
+      // The package stays, alone: nothing inflated beside it is left.
+      std::vector<std::string> left;
+      for (const auto& item : std::filesystem::directory_iterator(
+               std::filesystem::u8path(InstallDir(config) + "Tmpdown"))) {
+        left.push_back(item.path().filename().u8string());
+      }
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].substr(left[0].size() - 4), ".tmp");
+    }
   }
 }
 

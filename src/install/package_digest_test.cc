@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "install/install_fixture_test.h"
+#include "tests/support/temp_home.h"
 
 namespace installtest {
 namespace {
@@ -79,6 +82,57 @@ TEST(PackageDigestTest, RejectsWhatIsNotADigest) {
        {std::string(), good.substr(1), good + "0", "g" + good.substr(1), " " + good.substr(1)}) {
     EXPECT_FALSE(digest.Matches(expected)) << "'" << expected << "'";
   }
+}
+
+// Appends `data` to the file at `path` in pieces and reports each piece once
+// it is written, as the downloader does.
+void AppendAndReport(FileFollowingDigest* digest, const std::string& path, const std::string& data,
+                     std::size_t piece) {
+  for (std::size_t at = 0; at < data.size(); at += piece) {
+    const std::size_t size = std::min(piece, data.size() - at);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::app);
+      out.write(data.data() + at, static_cast<std::streamsize>(size));
+    }
+    digest->OnContent(data.data() + at, size);
+  }
+}
+
+TEST(FileFollowingDigestTest, DigestsWhatIsReportedReadBackFromTheFile) {
+  const std::string path = testsupport::MakeTempDir("digest") + "/package.tmp";
+  const std::string first = RandomBytes(1500 * 1024 + 7, 4);
+  const std::string second = RandomBytes(700 * 1024, 5);
+  FileFollowingDigest digest(path);
+  EXPECT_TRUE(digest.Matches(Sha256Hex("")));
+  digest.OnRestart();
+  AppendAndReport(&digest, path, first, 100 * 1024);
+  EXPECT_TRUE(digest.Matches(Sha256Hex(first)));
+  AppendAndReport(&digest, path, second, 333 * 1024);
+  EXPECT_TRUE(digest.Matches(Sha256Hex(first + second)));
+
+  // A restart comes before the file is removed; the new file is read anew.
+  digest.OnRestart();
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_TRUE(digest.Matches(Sha256Hex("")));
+  AppendAndReport(&digest, path, second, 64 * 1024);
+  EXPECT_TRUE(digest.Matches(Sha256Hex(second)));
+  EXPECT_FALSE(digest.Matches(Sha256Hex(first + second)));
+}
+
+TEST(FileFollowingDigestTest, BytesMissingFromTheFileNeverMatchUntilARestart) {
+  const std::string path = testsupport::MakeTempDir("digest") + "/package.tmp";
+  const std::string data = RandomBytes(300 * 1024, 6);
+  FileFollowingDigest digest(path);
+  digest.OnRestart();
+  ASSERT_TRUE(testsupport::WriteFile(path, data.substr(0, 1000)));
+  digest.OnContent(data.data(), data.size());  // reported, but not in the file
+  EXPECT_FALSE(digest.Matches(Sha256Hex(data)));
+  EXPECT_FALSE(digest.Matches(Sha256Hex(data.substr(0, 1000))));
+
+  digest.OnRestart();
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  AppendAndReport(&digest, path, data, 50 * 1024);
+  EXPECT_TRUE(digest.Matches(Sha256Hex(data)));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "install/pipelined_writer.h"
 #include "install/zip_entry_name.h"
 #include "install/zip_read_buffer.h"
-#include "platform/extract_output.h"
 #include "platform/native_path.h"
 
 namespace {
@@ -110,7 +109,7 @@ bool ZipArchive::GoToEntry(int64_t index) {
   return true;
 }
 
-bool ZipArchive::ReadEntry(int64_t index, std::string* name) {
+bool ZipArchive::ReadEntryFacts(int64_t index, ZipEntryFacts* facts) {
   if (!GoToEntry(index)) return false;
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -119,42 +118,103 @@ bool ZipArchive::ReadEntry(int64_t index, std::string* name) {
   if (unzGetCurrentFileInfo64(Handle(zip_), &info, stored.data(), stored.size() + 1, nullptr, 0,
                               nullptr, 0) != UNZ_OK)
     return false;
-  *name = MakeEntryNameRelative(stored);
+  unz64_file_pos position;
+  if (unzGetFilePos64(Handle(zip_), &position) != UNZ_OK) return false;
+  facts->index = index;
+  facts->name = MakeEntryNameRelative(stored);
+  facts->is_folder = !facts->name.empty() && IsSeparator(facts->name.back());
+  facts->stored_mode = StoredUnixMode(info);
+  facts->time = EntryTime(info);
+  facts->size = info.uncompressed_size;
+  facts->directory_offset = position.pos_in_zip_directory;
+  facts->directory_index = position.num_of_file;
   return true;
 }
 
-bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
-  std::string relative = MakeEntryNameRelative(name);
-  if (EntryNameLeavesBase(relative) || base_folder_.empty()) return false;
-  if (!GoToEntry(index)) return false;
-  unz_file_info64 info;
-  if (unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-    return false;
+bool ZipArchive::ReadEntry(int64_t index, std::string* name) {
+  ZipEntryFacts facts;
+  if (!ReadEntryFacts(index, &facts)) return false;
+  *name = facts.name;
+  return true;
+}
 
-  const bool is_folder = !name.empty() && IsSeparator(name.back());
-  const std::string native_relative = NativePath(relative);
+std::string ZipArchive::PrepareFolders(const ZipEntryFacts& facts) {
+  if (EntryNameLeavesBase(facts.name) || base_folder_.empty()) return std::string();
+  const std::string native_relative = NativePath(facts.name);
   std::string path = base_folder_ + native_relative;
-  unsigned mode = platform::SafeExtractMode(StoredUnixMode(info), is_folder);
   // The base folder may be reached through links the user chose; below it,
   // an entry whose path passes through a link is refused, so nothing outside
   // the install folder is ever written or re-moded.
-  if (!platform::MakeFolders(base_folder_)) return false;
-  if (is_folder) {
+  if (!platform::MakeFolders(base_folder_)) return std::string();
+  if (facts.is_folder) {
     path.pop_back();
-    return platform::MakeFoldersBelow(base_folder_, native_relative) &&
-           platform::SetFolderAttributes(path, mode, EntryTime(info));
+    const unsigned mode = platform::SafeExtractMode(facts.stored_mode, true);
+    if (!platform::MakeFoldersBelow(base_folder_, native_relative) ||
+        !platform::SetFolderAttributes(path, mode, facts.time)) {
+      return std::string();
+    }
+    return path;
   }
+  if (!platform::MakeFoldersBelow(base_folder_, ParentOf(native_relative))) return std::string();
+  return path;
+}
 
-  if (!platform::MakeFoldersBelow(base_folder_, ParentOf(native_relative))) return false;
-  if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
+bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
+  ZipEntryFacts facts;
+  if (!ReadEntryFacts(index, &facts)) return false;
+  facts.name = MakeEntryNameRelative(name);
+  facts.is_folder = !name.empty() && IsSeparator(name.back());
+  const std::string path = PrepareFolders(facts);
+  if (path.empty()) return false;
+  if (facts.is_folder) return true;
+  if (!GoToEntry(index) || unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
   platform::ReplacementFile file;
-  bool ok = file.Create(path);
+  if (!file.Create(path)) {
+    unzCloseCurrentFile(Handle(zip_));
+    return false;
+  }
+  return CopyOpenEntry(facts, &file);
+}
+
+ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts,
+                                               const std::string& path) {
+  if (!zip_) return ZipContentResult::kUnopenable;
+  unz64_file_pos position;
+  position.pos_in_zip_directory = facts.directory_offset;
+  position.num_of_file = facts.directory_index;
+  current_index_ = -1;
+  if (unzGoToFilePos64(Handle(zip_), &position) != UNZ_OK) return ZipContentResult::kUnopenable;
+  current_index_ = facts.index;
+  if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return ZipContentResult::kUnopenable;
+  platform::ReplacementFile file;
+  if (!file.Create(path)) {
+    unzCloseCurrentFile(Handle(zip_));
+    return ZipContentResult::kFailed;
+  }
+  return CopyOpenEntry(facts, &file) ? ZipContentResult::kWritten : ZipContentResult::kFailed;
+}
+
+bool ZipArchive::PlaceWrittenEntry(const ZipEntryFacts& facts, ZipContentResult content,
+                                   const std::string& written) {
+  const std::string path = PrepareFolders(facts);
+  if (path.empty()) return false;
+  if (facts.is_folder) return true;
+  // In place, an entry whose data cannot be opened fails before its old
+  // file is touched; any later failure comes after the old file is gone.
+  if (content == ZipContentResult::kUnopenable || !platform::RemoveForReplacement(path)) {
+    return false;
+  }
+  return content == ZipContentResult::kWritten && platform::MoveFinishedFile(written, path);
+}
+
+bool ZipArchive::CopyOpenEntry(const ZipEntryFacts& facts, platform::ReplacementFile* file) {
+  bool ok = true;
   // Large files are written on the writer's thread while the next piece
   // inflates; small ones are not worth the hand-over.
-  const bool pipelined = info.uncompressed_size > kBufferSize;
+  const bool pipelined = facts.size > kBufferSize;
   if (pipelined && !writer_) writer_ = std::make_unique<PipelinedWriter>(kBufferSize, 3);
   if (!pipelined && buffer_.empty()) buffer_.resize(kBufferSize);
-  if (pipelined) writer_->Begin(&file);
+  if (pipelined) writer_->Begin(file);
   uint64_t total = 0;
   while (ok) {
     char* buffer = pipelined ? writer_->Acquire() : buffer_.data();
@@ -165,19 +225,19 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
     if (pipelined) {
       ok = writer_->Submit(size) && ok;
     } else if (size > 0) {
-      ok = file.Write(buffer, size);
+      ok = file->Write(buffer, size);
     }
     if (got <= 0) break;
   }
   if (pipelined) ok = writer_->End() && ok;
   // A damaged entry may inflate cleanly: its CRC mismatch shows only here.
   if (unzCloseCurrentFile(Handle(zip_)) != UNZ_OK) ok = false;
-  if (ok && total != info.uncompressed_size) ok = false;
+  if (ok && total != facts.size) ok = false;
   if (!ok) {
-    file.Abandon();
+    file->Abandon();
     return false;
   }
-  return file.Finish(mode, EntryTime(info));
+  return file->Finish(platform::SafeExtractMode(facts.stored_mode, false), facts.time);
 }
 
 void ZipArchive::Close() {

@@ -16,7 +16,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/extract_output.h"
+
 class PipelinedWriter;
+
+// What extracting one entry needs to know of it, read from the archive's
+// directory: enough to find the entry again from any ZipArchive opened on
+// the same file, and to place it.
+struct ZipEntryFacts {
+  int64_t index = -1;
+  std::string name;  // made relative, as ReadEntry gives it
+  bool is_folder = false;
+  unsigned stored_mode = 0;  // the Unix mode stored, 0 for none
+  platform::LocalFileTime time;
+  uint64_t size = 0;              // inflated
+  uint64_t directory_offset = 0;  // where the entry is found again
+  uint64_t directory_index = 0;
+};
+
+// How writing an entry's content into a file went.
+enum class ZipContentResult {
+  kWritten,     // complete, checked, mode and times applied, file kept
+  kUnopenable,  // the entry's data could not be opened; no file was made
+  kFailed,      // reading, inflating, the check or the write failed; no file
+};
 
 class ZipArchive {
  public:
@@ -54,11 +77,36 @@ class ZipArchive {
   // replaced by the file, never written through.
   bool ExtractEntry(int64_t index, const std::string& name);
 
+  // The facts of entry `index`. False when the entry cannot be reached or
+  // read.
+  bool ReadEntryFacts(int64_t index, ZipEntryFacts* facts);
+
+  // Writes the content of the file entry `facts` describes (read from any
+  // archive on the same file) into a new file at `path`, which must not
+  // exist, and applies the entry's mode and times. A file that is not
+  // complete is removed.
+  ZipContentResult WriteEntryContent(const ZipEntryFacts& facts, const std::string& path);
+
+  // Gives the entry `facts` describes its place under the base folder, as
+  // ExtractEntry would, from the outcome of writing its content into the
+  // file `written` beforehand (ignored for folders): the folders are made
+  // and checked, an old file in its place is removed unless the content could
+  // not be opened, and `written` takes the name when it is complete. False
+  // wherever ExtractEntry would fail; `written` is then left where it is.
+  bool PlaceWrittenEntry(const ZipEntryFacts& facts, ZipContentResult content,
+                         const std::string& written);
+
   // Releases the archive. Safe to call when nothing is open.
   void Close();
 
  private:
   bool GoToEntry(int64_t index);
+  // Checks the name and makes the folders above a file entry (the folder
+  // itself for a folder entry). The path the entry gets, or empty on failure.
+  std::string PrepareFolders(const ZipEntryFacts& facts);
+  // Inflates the current, opened entry into `file`; true when all of it was
+  // written and checked.
+  bool CopyOpenEntry(const ZipEntryFacts& facts, platform::ReplacementFile* file);
 
   void* zip_ = nullptr;  // unzFile
   int64_t current_index_ = -1;

@@ -85,6 +85,8 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
 
   std::wstring folder = GetParentFolder(path_);
   if (!folder.empty() && !IsDirectory(folder)) CreateDirectoryPath(folder);
+  // The observer hears of the restart before the file is removed or cut.
+  if (observer_ != nullptr) observer_->OnRestart();
   if (resume_offset_ == 0 && IsFile(path_)) platform::RemoveFile(path_);
   if (!OpenTarget() || !ObserveExistingContent()) return Fail();
 
@@ -139,9 +141,7 @@ bool UrlDownloader::OpenTarget() {
 }
 
 bool UrlDownloader::ObserveExistingContent() {
-  if (observer_ == nullptr) return true;
-  observer_->OnRestart();
-  if (resume_offset_ <= 0) return true;
+  if (observer_ == nullptr || resume_offset_ <= 0) return true;
   std::FILE* file = std::fopen(platform::ToNativePath(path_).c_str(), "rbe");
   if (file == nullptr) return false;
   std::vector<char> buffer(256 * 1024);
@@ -186,10 +186,10 @@ void UrlDownloader::RestartIfWholeFileSent() {
   }
   // No byte of this reply has been written yet (the hooks call this first),
   // so cutting the file leaves it empty for the whole body.
+  if (observer_ != nullptr) observer_->OnRestart();
   platform::TruncateOpenFile(file_);
   resume_offset_ = 0;
   resume_point_ = 0;
-  if (observer_ != nullptr) observer_->OnRestart();
 }
 
 size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* self) {

@@ -44,12 +44,17 @@ class UrlDownloader {
   // writes them, so a caller can digest the file without reading it again:
   // first the part already on disk when a download resumes, then every chunk
   // as it is written. Called on the thread that runs Download().
+  //
+  // An observer may also read the bytes back from the file itself, on any
+  // thread: bytes reported since the last OnRestart stay in the file as
+  // reported until the next OnRestart, which comes before the file is
+  // removed, cut or written anew.
   class ContentObserver {
    public:
     virtual ~ContentObserver() = default;
     // The file starts again from byte 0: forget what was seen so far.
     virtual void OnRestart() = 0;
-    // The next `size` bytes of the file.
+    // The next `size` bytes of the file, already written to it.
     virtual void OnContent(const char* data, size_t size) = 0;
   };
 

@@ -50,6 +50,25 @@ bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFile
 // file is missing, is a symbolic link or its mode cannot be changed.
 bool MakeOwnerExecutable(const std::string& path);
 
+// Removes the entry (file or link, read-only or not) that has the name
+// `path`, so that a new file can take the name. True when nothing is left
+// there; false when `path` is a folder or the entry cannot be removed.
+bool RemoveForReplacement(const std::string& path);
+
+// Creates the folder `path`, whose parent exists. False when anything exists
+// at `path` already or the folder cannot be created.
+bool MakeNewFolder(const std::string& path);
+
+// Gives the closed file `from` the name `to`, on the same volume, with its
+// content, mode and times; the caller has made the name free
+// (RemoveForReplacement). False when it cannot be moved.
+bool MoveFinishedFile(const std::string& from, const std::string& to);
+
+// True when `path` (or, while it does not exist, its nearest existing
+// parent) is on the same volume as the existing `existing`, so that a file
+// can be moved between them by renaming.
+bool OnSameVolume(const std::string& existing, const std::string& path);
+
 // A file created anew in place of whatever entry (file or link) had the
 // name: the old entry is removed first, so that a running, read-only or
 // linked old file never stops an update and never receives the new bytes.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/descriptor_io.h"
@@ -84,15 +85,41 @@ bool MakeOwnerExecutable(const std::string& path) {
   return chmod(path.c_str(), (st.st_mode & 07777) | S_IXUSR) == 0;
 }
 
+bool RemoveForReplacement(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return !S_ISDIR(st.st_mode) && unlink(path.c_str()) == 0;
+}
+
+bool MakeNewFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
+
+bool MoveFinishedFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool OnSameVolume(const std::string& existing, const std::string& path) {
+  struct stat first;
+  if (stat(existing.c_str(), &first) != 0) return false;
+  std::string level = path;
+  struct stat second;
+  while (stat(level.c_str(), &second) != 0) {
+    if (level == "." || level == "/") return false;
+    while (level.size() > 1 && level.back() == '/') level.pop_back();
+    const std::size_t slash = level.find_last_of('/');
+    if (slash == std::string::npos) {
+      level = ".";
+    } else {
+      level.resize(slash == 0 ? 1 : slash);
+    }
+  }
+  return first.st_dev == second.st_dev;
+}
+
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
 bool ReplacementFile::Create(const std::string& path) {
   Abandon();
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return false;
-    if (unlink(path.c_str()) != 0) return false;
-  }
+  if (!RemoveForReplacement(path)) return false;
   fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) return false;
   path_ = path;
