@@ -1,6 +1,8 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/folder_chooser.h"
 #include "platform/utf8.h"
 
@@ -24,14 +26,72 @@ std::string NearestExistingFolder(std::string path) {
   return "";
 }
 
+// The size the dialog asks for, when the work area has room for it: big
+// enough to browse comfortably, not much bigger than the installer.
+constexpr int kPreferredWidth = 760;
+constexpr int kPreferredHeight = 520;
+
+struct Placement {
+  int x, y, width, height;
+};
+
+// The work area of the monitor `window` is on (the primary one without a
+// window); false when the display reports none.
+bool WorkAreaOf(GtkWidget* window, GdkRectangle* work) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkWindow* native = window ? gtk_widget_get_window(window) : nullptr;
+  GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
+                               : gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return false;
+  gdk_monitor_get_workarea(monitor, work);
+  return true;
+}
+
+// Inside the work area, centred on the owner (on the work area without
+// one), and moved back inside where centring would push it out.
+Placement PlaceDialog(GtkWindow* owner) {
+  GdkRectangle work{0, 0, kPreferredWidth, kPreferredHeight};
+  WorkAreaOf(owner ? GTK_WIDGET(owner) : nullptr, &work);
+  Placement place;
+  place.width = std::min(kPreferredWidth, work.width);
+  place.height = std::min(kPreferredHeight, work.height);
+  GdkRectangle around = work;
+  if (owner && gtk_widget_get_visible(GTK_WIDGET(owner))) {
+    gtk_window_get_position(owner, &around.x, &around.y);
+    gtk_window_get_size(owner, &around.width, &around.height);
+  }
+  place.x = around.x + (around.width - place.width) / 2;
+  place.y = around.y + (around.height - place.height) / 2;
+  place.x = std::max(work.x, std::min(place.x, work.x + work.width - place.width));
+  place.y = std::max(work.y, std::min(place.y, work.y + work.height - place.height));
+  return place;
+}
+
+void ApplyPlacement(GtkWidget* dialog, gpointer data) {
+  const Placement* place = static_cast<const Placement*>(data);
+  gtk_window_resize(GTK_WINDOW(dialog), place->width, place->height);
+  gtk_window_move(GTK_WINDOW(dialog), place->x, place->y);
+}
+
 }  // namespace
 
 bool ChooseFolder(const std::wstring& start_folder, void* owner_window, std::wstring* chosen) {
   if (!gdk_display_get_default()) return false;
   GtkWindow* owner = owner_window ? GTK_WINDOW(owner_window) : nullptr;
-  GtkWidget* dialog =
-      gtk_file_chooser_dialog_new(nullptr, owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-                                  GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
+  // The owner's title, and GTK's own button labels in the user's language.
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      owner ? gtk_window_get_title(owner) : nullptr, owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+      g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL, g_dgettext("gtk30", "_Select"),
+      GTK_RESPONSE_ACCEPT, nullptr);
+  // Realising the dialog applies the size it remembers from its last use
+  // (as large as the screen allowed then); ours replaces it, and again once
+  // it is mapped, after the chooser has sized itself.
+  gtk_widget_realize(dialog);
+  Placement place = PlaceDialog(owner);
+  gtk_window_set_default_size(GTK_WINDOW(dialog), place.width, place.height);
+  ApplyPlacement(dialog, &place);
+  g_signal_connect_after(dialog, "map", G_CALLBACK(ApplyPlacement), &place);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_create_folders(chooser, TRUE);
