@@ -22,9 +22,10 @@ class CLabelUI : public CControlUI {
 
   int GetFont() const { return font_; }
   unsigned GetTextColor() const { return text_color_; }
+  const UiRect& GetTextPadding() const { return text_padding_; }
   // The alignment `text` is drawn with: the skin's, except that a
   // right-to-left text aligned left goes right.
-  TextAlign AlignmentFor(const std::wstring& text) const;
+  virtual TextAlign AlignmentFor(const std::wstring& text) const;
 
  protected:
   void PaintText(Canvas& canvas) override;

@@ -263,15 +263,18 @@ int Ink(const Rendered& r, const UiRect& rect) {
   return rect.width() * rect.height() - r.Count(rect, kWhite, 40);
 }
 
-TEST_F(ControlPaintTest, RightToLeftTextLeansOnTheRightEdge) {
+TEST_F(ControlPaintTest, RightToLeftLabelTextLeansOnTheRightEdge) {
   Load(
       "<Label name='ar' float='true' pos='0,0,200,20' textcolor='#FF000000' "
       "text='\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8D \xD8\xA7\xD9\x84\xD8\xAA\xD9\x86\xD8\xB2\xD9\x8A"
       "\xD9\x84...  1.2MB'/>"
       "<Label name='en' float='true' pos='0,20,200,40' textcolor='#FF000000' text='Change'/>"
       "<Label name='centred' float='true' pos='0,40,200,60' align='center' "
-      "textcolor='#FF000000' text='\xD8\xAA\xD8\xBA\xD9\x8A\xD9\x8A\xD8\xB1'/>",
-      200, 60);
+      "textcolor='#FF000000' text='\xD8\xAA\xD8\xBA\xD9\x8A\xD9\x8A\xD8\xB1'/>"
+      "<Button name='change' float='true' pos='0,60,200,80' align='left' "
+      "textpadding='20,0,0,0' textcolor='#FF000000' "
+      "text='\xD8\xAA\xD8\xBA\xD9\x8A\xD9\x8A\xD8\xB1'/>",
+      200, 80);
   Rendered r(pm_);
   EXPECT_EQ(0, Ink(r, UiRect{0, 0, 40, 20}));
   EXPECT_GT(Ink(r, UiRect{160, 0, 200, 20}), 20);
@@ -280,6 +283,9 @@ TEST_F(ControlPaintTest, RightToLeftTextLeansOnTheRightEdge) {
   // Only "left" turns; a centred text stays centred.
   EXPECT_EQ(0, Ink(r, UiRect{0, 40, 60, 60}) + Ink(r, UiRect{140, 40, 200, 60}));
   EXPECT_GT(Ink(r, UiRect{60, 40, 140, 60}), 20);
+  // A button's text stays beside its picture.
+  EXPECT_GT(Ink(r, UiRect{20, 60, 80, 80}), 20);
+  EXPECT_EQ(0, Ink(r, UiRect{140, 60, 200, 80}));
 }
 
 TEST_F(ControlPaintTest, LongPathLosesItsMiddleFoldersNotItsEnd) {

@@ -15,6 +15,7 @@
 #include "platform/utf8.h"
 #include "tests/support/temp_home.h"
 #include "toolkit/image_cache.h"
+#include "toolkit/label.h"
 #include "toolkit/paint_manager.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_test_fixture.h"
@@ -146,8 +147,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, RealSkinScenesTest,
 class StatusLineFitTest : public RealSkinScenesTest {};
 
 TEST_P(StatusLineFitTest, LongestStageTextWithLargestSizesFits) {
-  CControlUI* status = Find(L"download_status_1");
-  const int room = status->GetFixedWidth();
+  auto* status = static_cast<CLabelUI*>(Find(L"download_status_1"));
+  // The text's room ends short of the figures on the right, so that a line
+  // leaning on the right edge (right-to-left) does not run into them.
+  EXPECT_GE(status->GetTextPadding().right, 8);
+  const int room =
+      status->GetFixedWidth() - status->GetTextPadding().left - status->GetTextPadding().right;
   std::unique_ptr<Bitmap> measure = CreateBitmap(1, 1);
   for (const wchar_t* key : {L"Initializing...", L"Downloading...", L"Installing...",
                              L"Installation completed.", L"Failed..."}) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <thread>
 #include <utility>
@@ -322,6 +323,8 @@ TEST_F(MainWindowTest, AFailureNeverShowsAFullBarOrAHundredPercent) {
   };
   for (const auto& c : cases) {
     Create();
+    // The window in its installing state; the real run has already ended.
+    StartAndLetTheRunEnd();
     FromWorker([&](DownLoadControl::Delegate* d) {
       if (c.downloaded_percent < 0) return;
       d->OnStatus(Initializing, L"");
@@ -339,6 +342,11 @@ TEST_F(MainWindowTest, AFailureNeverShowsAFullBarOrAHundredPercent) {
     EXPECT_EQ(Text(L"download_status_2"),
               std::wstring(19, L' ') + std::to_wstring(c.shown_percent) + L"%");
     EXPECT_EQ(Control(L"lab_fg")->GetFixedWidth(), c.shown_percent * 920 / 100);
+    // TOOLKIT_SCREENSHOT_PREFIX keeps the window of a failed extraction.
+    const char* prefix = std::getenv("TOOLKIT_SCREENSHOT_PREFIX");
+    if (prefix && c.installing && c.code == std::wstring(L"102")) {
+      EXPECT_TRUE(window_->RenderToPng(std::string(prefix) + "window-failed-after-download.png"));
+    }
     window_.reset();
     toolkit::RunPendingTasks();
   }
