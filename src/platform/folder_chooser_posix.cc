@@ -68,10 +68,30 @@ Placement PlaceDialog(GtkWindow* owner) {
   return place;
 }
 
-void ApplyPlacement(GtkWidget* dialog, gpointer data) {
-  const Placement* place = static_cast<const Placement*>(data);
-  gtk_window_resize(GTK_WINDOW(dialog), place->width, place->height);
-  gtk_window_move(GTK_WINDOW(dialog), place->x, place->y);
+// The file chooser widget inside the dialog, or null.
+GtkWidget* FindChooserWidget(GtkWidget* dialog) {
+  GList* children =
+      gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))));
+  GtkWidget* found = nullptr;
+  for (GList* c = children; c && !found; c = c->next) {
+    if (GTK_IS_FILE_CHOOSER_WIDGET(c->data)) found = GTK_WIDGET(c->data);
+  }
+  g_list_free(children);
+  return found;
+}
+
+struct PlacedDialog {
+  GtkWindow* dialog;
+  Placement place;
+};
+
+// A signal handler (any emitter): gives the dialog our place.
+void ApplyPlacement(gpointer, gpointer data) {
+  const PlacedDialog* placed = static_cast<const PlacedDialog*>(data);
+  // The dialog may hold itself at its remembered size as a minimum.
+  gtk_widget_set_size_request(GTK_WIDGET(placed->dialog), -1, -1);
+  gtk_window_resize(placed->dialog, placed->place.width, placed->place.height);
+  gtk_window_move(placed->dialog, placed->place.x, placed->place.y);
 }
 
 }  // namespace
@@ -84,14 +104,20 @@ bool ChooseFolder(const std::wstring& start_folder, void* owner_window, std::wst
       owner ? gtk_window_get_title(owner) : nullptr, owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
       g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL, g_dgettext("gtk30", "_Select"),
       GTK_RESPONSE_ACCEPT, nullptr);
-  // Realising the dialog applies the size it remembers from its last use
-  // (as large as the screen allowed then); ours replaces it, and again once
-  // it is mapped, after the chooser has sized itself.
+  // The dialog sizes itself from the size it remembers from its last use (as
+  // large as the screen allowed then) when realised, and again whenever its
+  // chooser announces a new default size, which may come after it is shown.
+  // Ours is applied after each of those.
   gtk_widget_realize(dialog);
-  Placement place = PlaceDialog(owner);
-  gtk_window_set_default_size(GTK_WINDOW(dialog), place.width, place.height);
-  ApplyPlacement(dialog, &place);
-  g_signal_connect_after(dialog, "map", G_CALLBACK(ApplyPlacement), &place);
+  PlacedDialog placed{GTK_WINDOW(dialog), PlaceDialog(owner)};
+  gtk_window_set_default_size(placed.dialog, placed.place.width, placed.place.height);
+  ApplyPlacement(nullptr, &placed);
+  g_signal_connect_after(dialog, "map", G_CALLBACK(ApplyPlacement), &placed);
+  if (GtkWidget* widget = FindChooserWidget(dialog)) {
+    if (g_signal_lookup("default-size-changed", G_OBJECT_TYPE(widget)) != 0) {
+      g_signal_connect_after(widget, "default-size-changed", G_CALLBACK(ApplyPlacement), &placed);
+    }
+  }
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_create_folders(chooser, TRUE);

@@ -59,9 +59,13 @@ TEST_F(FolderChooserTest, CancelReturnsNothing) {
   EXPECT_EQ(L"unchanged", chosen);
 }
 
-// What the dialog looked like on screen, taken just before cancelling it.
+// What the dialog looked like on screen once its size had settled (GTK maps
+// it at the size it remembers and takes ours right after), taken just
+// before cancelling it.
 struct Looks {
   bool seen = false;
+  int ticks = 0;
+  int last_width = -1, last_height = -1;
   std::string title, cancel_label, select_label;
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -77,6 +81,12 @@ gboolean LookAtChooserAndCancel(gpointer data) {
   }
   g_list_free(windows);
   if (!dialog) return G_SOURCE_CONTINUE;
+  int width, height;
+  gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+  const bool settled = width == looks->last_width && height == looks->last_height;
+  looks->last_width = width;
+  looks->last_height = height;
+  if (!settled && ++looks->ticks < 30) return G_SOURCE_CONTINUE;
   looks->seen = true;
   const char* title = gtk_window_get_title(GTK_WINDOW(dialog));
   looks->title = title ? title : "";
@@ -106,7 +116,7 @@ TEST_F(FolderChooserTest, TitledLikeItsOwnerInsideTheWorkAreaAndCentredOnIt) {
   gtk_window_get_size(GTK_WINDOW(owner), &owner_w, &owner_h);
 
   Looks looks;
-  g_timeout_add(300, LookAtChooserAndCancel, &looks);
+  g_timeout_add(100, LookAtChooserAndCancel, &looks);
   std::wstring chosen;
   EXPECT_FALSE(ChooseFolder(DecodeUtf8(games_), owner, &chosen));
   gtk_widget_destroy(owner);
