@@ -23,18 +23,18 @@ HWND FindBox(const wchar_t* caption) {
   return nullptr;
 }
 
+// Keeps the first icon an icon-showing static control reports.
+BOOL CALLBACK TakeIcon(HWND child, LPARAM found) {
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  if (icon == nullptr) return TRUE;
+  *reinterpret_cast<HICON*>(found) = icon;
+  return FALSE;
+}
+
 // The icon a box shows: the first icon-showing static control in it.
 HICON IconOf(HWND box) {
   HICON found = nullptr;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        if (icon == nullptr) return TRUE;
-        *reinterpret_cast<HICON*>(data) = icon;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumChildWindows(box, TakeIcon, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
