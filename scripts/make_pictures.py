@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Draws the installer's pictures into resources/img/ and a contact sheet.
 
+Every picture the skin draws also comes at double size (name@2x.png beside
+name.png), drawn from the same paths for high-density displays.
+
 Usage: /usr/bin/python3 scripts/make_pictures.py [--sheet docs/pictures.png]
 
 Deterministic: every random choice comes from a fixed seed, so the same
@@ -28,8 +31,21 @@ def rgb(hex_text):
     return tuple(int(hex_text[i:i + 2], 16) / 255 for i in (0, 2, 4))
 
 
+# Device pixels per picture pixel: 1 for the pictures, 2 for their
+# double-density twins (name@2x.png), drawn from the same paths.
+SCALE = 1
+
+
 def surface(width, height):
     return cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+
+
+def canvas(width, height):
+    """A picture of width x height at the current SCALE, and its context."""
+    surf = surface(width * SCALE, height * SCALE)
+    cr = cairo.Context(surf)
+    cr.scale(SCALE, SCALE)
+    return surf, cr
 
 
 def rounded_rect(cr, x, y, w, h, r):
@@ -491,8 +507,7 @@ def draw_logo(cr):
 
 def draw_back_img():
     rng = random.Random(443)
-    surf = surface(ART_W, ART_H)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(ART_W, ART_H)
     draw_sky(cr)
     draw_stars(cr, rng)
     draw_clouds(cr, rng)
@@ -530,8 +545,7 @@ def draw_back_img():
 # --- Start button ------------------------------------------------------------
 
 def draw_start_button(top, bottom, edge, text_colour):
-    surf = surface(241, 60)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(241, 60)
     # The skin draws the left 240 columns; the last one stays transparent.
     rounded_rect(cr, 1, 1, 238, 58, 10)
     cr.set_source(vertical_gradient(1, 59, [(0, top + (1,)), (1, bottom + (1,))]))
@@ -562,8 +576,7 @@ def draw_start_button(top, bottom, edge, text_colour):
 
 def glyph_strip(draw_glyph):
     """36 x 18: the normal glyph at x 0..18, the hot one at x 18..36."""
-    surf = surface(36, 18)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(36, 18)
     for index, hot in enumerate((False, True)):
         cr.save()
         cr.translate(index * 18, 0)
@@ -597,8 +610,7 @@ def close_glyph(cr, hot):
 
 
 def chevron(up, colour):
-    surf = surface(16, 16)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(16, 16)
     cr.set_source_rgb(*colour)
     cr.set_line_width(2.2)
     cr.set_line_cap(cairo.LINE_CAP_ROUND)
@@ -615,8 +627,7 @@ def chevron(up, colour):
 
 
 def folder(back, front):
-    surf = surface(30, 24)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(30, 24)
     cr.set_source_rgb(*back)
     rounded_rect(cr, 3, 3, 11, 6, 1.5)
     cr.fill()
@@ -640,8 +651,7 @@ def folder(back, front):
 def shadow_frame():
     """40 x 140; the window covers the middle, corners are 7 pixels."""
     width, height, size = 40, 140, 6
-    surf = surface(width, height)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(width, height)
     for step in range(size):
         inset = step + 0.5
         alpha = 0.05 + 0.06 * step
@@ -653,8 +663,7 @@ def shadow_frame():
 
 
 def progress_dot():
-    surf = surface(20, 20)
-    cr = cairo.Context(surf)
+    surf, cr = canvas(20, 20)
     glow = cairo.RadialGradient(10, 10, 2, 10, 10, 10)
     glow.add_color_stop_rgba(0, *ORANGE, 0.55)
     glow.add_color_stop_rgba(1, *ORANGE, 0)
@@ -739,7 +748,12 @@ def contact_sheet(items, path):
     sheet.write_to_png(path)
 
 
+# Drawn by the window's host, not by the skin: no double-density twin.
+ONLY_1X = ("shadow.png", "progress.png")
+
+
 def main():
+    global SCALE
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--sheet", help="also write a contact sheet of all pictures here")
     args = parser.parse_args()
@@ -747,6 +761,11 @@ def main():
     items = pictures()
     for name, surf in items:
         surf.write_to_png(os.path.join(IMG, name))
+    SCALE = 2
+    for name, surf in pictures():
+        if name not in ONLY_1X:
+            surf.write_to_png(os.path.join(IMG, name.replace(".png", "@2x.png")))
+    SCALE = 1
     if args.sheet:
         contact_sheet(items, args.sheet)
 

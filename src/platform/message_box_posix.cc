@@ -49,6 +49,21 @@ void PrintToStderr(const std::wstring& text, const std::wstring& caption) {
   std::fflush(stderr);
 }
 
+// GTK 3 message dialogs no longer show the icon of their kind by
+// themselves: it is put in front of the text, and on the window.
+void AddKindIcon(GtkWidget* dialog, MessageBoxIcon icon) {
+  const char* name = icon == MessageBoxIcon::kError ? "dialog-error" : "dialog-warning";
+  gtk_window_set_icon_name(GTK_WINDOW(dialog), name);
+  GtkWidget* text_area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  GtkWidget* row = gtk_widget_get_parent(text_area);
+  if (!GTK_IS_BOX(row)) return;
+  GtkWidget* image = gtk_image_new_from_icon_name(name, GTK_ICON_SIZE_DIALOG);
+  gtk_widget_set_valign(image, GTK_ALIGN_START);
+  gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(row), image, 0);
+  gtk_widget_show(image);
+}
+
 // Shows one box on the main thread and returns when it is answered.
 void RunDialog(const std::wstring& text, const std::wstring& caption, MessageBoxIcon icon) {
   // The text is an argument of "%s", never a format or markup.
@@ -57,6 +72,7 @@ void RunDialog(const std::wstring& text, const std::wstring& caption, MessageBox
       icon == MessageBoxIcon::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
       "%s", EncodeUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), EncodeUtf8(caption).c_str());
+  AddKindIcon(dialog, icon);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   State& state = GetState();

@@ -70,6 +70,7 @@ TEST(MessageBoxTest, WorkersBoxIsShownByTheMainLoopUntilAnswered) {
   struct Seen {
     bool dialog = false;
     std::string text;
+    std::string icon;  // the name of the icon shown before the text
   } seen;
   // Once the box is on screen, look at it and answer it from the main thread.
   g_timeout_add(
@@ -86,6 +87,15 @@ TEST(MessageBoxTest, WorkersBoxIsShownByTheMainLoopUntilAnswered) {
             g_object_get(w->data, "text", &text, nullptr);
             seen->text = text ? text : "";
             g_free(text);
+            GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(w->data));
+            GList* row = gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(area)));
+            for (GList* c = row; c; c = c->next) {
+              if (!GTK_IS_IMAGE(c->data) || !gtk_widget_get_visible(GTK_WIDGET(c->data))) continue;
+              const gchar* name = nullptr;
+              gtk_image_get_icon_name(GTK_IMAGE(c->data), &name, nullptr);
+              if (name) seen->icon = name;
+            }
+            g_list_free(row);
           }
         }
         g_list_free(windows);
@@ -97,6 +107,7 @@ TEST(MessageBoxTest, WorkersBoxIsShownByTheMainLoopUntilAnswered) {
   worker.join();
   EXPECT_TRUE(seen.dialog);
   EXPECT_EQ("<b>not markup</b>", seen.text);
+  EXPECT_EQ("dialog-error", seen.icon);
 }
 
 }  // namespace

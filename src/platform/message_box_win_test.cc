@@ -23,6 +23,44 @@ HWND FindBox(const wchar_t* caption) {
   return nullptr;
 }
 
+// Keeps the first icon an icon-showing static control reports.
+BOOL CALLBACK TakeIcon(HWND child, LPARAM found) {
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  if (icon == nullptr) return TRUE;
+  *reinterpret_cast<HICON*>(found) = icon;
+  return FALSE;
+}
+
+// The icon a box shows: the first icon-showing static control in it.
+HICON IconOf(HWND box) {
+  HICON found = nullptr;
+  EnumChildWindows(box, TakeIcon, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Runs before the test below, which leaves other threads' boxes answered at
+// once.
+TEST(MessageBoxWinTest, EachKindShowsItsSystemIcon) {
+  const struct {
+    MessageBoxIcon kind;
+    const wchar_t* caption;
+    LPCWSTR system_icon;
+  } cases[] = {
+      {MessageBoxIcon::kWarning, L"Warning", IDI_WARNING},
+      {MessageBoxIcon::kError, L"Error", IDI_ERROR},
+  };
+  for (const auto& c : cases) {
+    std::thread worker([&] { ShowMessageBox(L"text", c.caption, c.kind); });
+    HWND box = FindBox(c.caption);
+    EXPECT_NE(box, nullptr);
+    if (box != nullptr) {
+      EXPECT_EQ(IconOf(box), LoadIconW(nullptr, c.system_icon));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    worker.join();
+  }
+}
+
 // A window thread that stops an installation answers the worker's open box,
 // and every box asked for after that, so that waiting for the worker never
 // deadlocks.

@@ -170,4 +170,19 @@ TEST(ResourceTreeTest, PictureSizesAndTheKeyArtsBlackBand) {
   }
 }
 
+TEST(ResourceTreeTest, EverySkinPictureHasADoubleDensityTwinOfDoubleSize) {
+  for (const char* name :
+       {"back_img", "btn_mini", "btn_close", "button_normal", "button_hover", "open_set",
+        "open_set_hover", "close_set", "close_set_hover", "save_normal", "save_hover"}) {
+    const std::string base = kTree + "/img/" + name;
+    cairo_surface_t* one = cairo_image_surface_create_from_png((base + ".png").c_str());
+    cairo_surface_t* two = cairo_image_surface_create_from_png((base + "@2x.png").c_str());
+    ASSERT_EQ(cairo_surface_status(two), CAIRO_STATUS_SUCCESS) << name;
+    EXPECT_EQ(cairo_image_surface_get_width(two), 2 * cairo_image_surface_get_width(one)) << name;
+    EXPECT_EQ(cairo_image_surface_get_height(two), 2 * cairo_image_surface_get_height(one)) << name;
+    cairo_surface_destroy(one);
+    cairo_surface_destroy(two);
+  }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // CButtonUI: a label that takes clicks and paints a picture per state.
 // Skin attributes beyond the label's: normalimage, hotimage, pushedimage,
 // hottextcolor, pushedtextcolor. Texts are centred unless `align` says
-// otherwise. The paint manager tracks hot and pushed states and sends the
-// "click" notification.
+// otherwise; unlike a label's, a button's text keeps that alignment in every
+// script, because it belongs with the button's picture (a chevron at the
+// left edge with the text beside it), which is not mirrored either. The paint manager tracks hot
+// and pushed states and sends the "click" notification.
 #pragma once
 
 #include "toolkit/label.h"
@@ -15,6 +17,7 @@ class CButtonUI : public CLabelUI {
   std::wstring GetClass() const override;
   bool SetAttribute(const std::wstring& name, const std::wstring& value) override;
   bool IsClickable() const override { return true; }
+  TextAlign AlignmentFor(const std::wstring&) const override { return align_; }
 
  protected:
   void PaintStatusImage(Canvas& canvas) override;

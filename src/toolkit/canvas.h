@@ -36,6 +36,10 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
 
+  // Device pixels per logical pixel: 1 on a plain display, 2 at double
+  // density (a picture made for that density then draws pixel for pixel).
+  virtual double GetScale() const = 0;
+
   // Pushes / pops the clip.
   virtual void Save() = 0;
   virtual void Restore() = 0;

@@ -75,6 +75,15 @@ void PaintPicturePart(cairo_t* cr, cairo_surface_t* image, const UiRect& source,
   cairo_surface_destroy(part);
 }
 
+double CairoCanvas::GetScale() const {
+  // The surface's device scale: what GTK sets for the window's monitor, and
+  // what an offscreen bitmap is made with. A canvas transformation of the
+  // caller's (a shadow's translation) does not change it.
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr_), &sx, &sy);
+  return sx;
+}
+
 void CairoCanvas::Save() { cairo_save(cr_); }
 
 void CairoCanvas::Restore() { cairo_restore(cr_); }

@@ -63,6 +63,7 @@ class CairoCanvas : public Canvas {
  public:
   explicit CairoCanvas(cairo_t* cr) : cr_(cr) {}
 
+  double GetScale() const override;
   void Save() override;
   void Restore() override;
   void ClipRect(const UiRect& rect) override;

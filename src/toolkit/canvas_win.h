@@ -55,6 +55,7 @@ class WinCanvas : public Canvas {
   WinCanvas(const WinCanvas&) = delete;
   WinCanvas& operator=(const WinCanvas&) = delete;
 
+  double GetScale() const override { return scale_; }
   void Save() override;
   void Restore() override;
   void ClipRect(const UiRect& rect) override;

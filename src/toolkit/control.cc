@@ -94,6 +94,8 @@ bool CControlUI::SetAttribute(const std::wstring& name, const std::wstring& valu
     } else {
       return false;
     }
+  } else if (name == L"tabindex") {
+    if (!ParseInt(value, &tab_index_)) return false;
   } else if (name == L"cursor") {
     hand_cursor_ = value == L"hand";
   } else if (name == L"bkcolor" || name == L"bkcolor1") {
@@ -200,16 +202,21 @@ void CControlUI::PaintBorder(Canvas& canvas) {
 
 void CControlUI::DrawImage(Canvas& canvas, const ImageDescription& image) {
   if (image.empty()) return;
-  const Picture* picture = GetImage(image.file);
-  if (!picture) return;
-  UiRect source =
-      image.has_source ? image.source : UiRect{0, 0, picture->width(), picture->height()};
+  // On a high-density display the double-density picture, where the package
+  // has one; its `source` is the skin's, in its own larger pixels.
+  const ScaledImage chosen = GetImageForScale(image.file, canvas.GetScale());
+  if (!chosen.picture) return;
+  const int d = chosen.density;
+  UiRect source = image.has_source
+                      ? UiRect{image.source.left * d, image.source.top * d, image.source.right * d,
+                               image.source.bottom * d}
+                      : UiRect{0, 0, chosen.picture->width(), chosen.picture->height()};
   UiRect dest = rect_;
   if (image.has_dest) {
     dest = UiRect{rect_.left + image.dest.left, rect_.top + image.dest.top,
                   rect_.left + image.dest.right, rect_.top + image.dest.bottom};
   }
-  canvas.DrawPicture(*picture, source, dest);
+  canvas.DrawPicture(*chosen.picture, source, dest);
 }
 
 void CControlUI::NeedParentUpdate() {

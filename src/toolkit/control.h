@@ -90,6 +90,9 @@ class CControlUI {
   // drags the window).
   virtual bool IsClickable() const { return false; }
   bool WantsHandCursor() const { return hand_cursor_; }
+  // Place in the keyboard's focus order ("tabindex"): controls with an index
+  // come first, lowest first, then the others in document order; 0: none.
+  int GetTabIndex() const { return tab_index_; }
 
   // The place in client coordinates from the last layout.
   const UiRect& GetPos() const { return rect_; }
@@ -153,6 +156,7 @@ class CControlUI {
   int fixed_width_ = 0;
   int fixed_height_ = 0;
   bool hand_cursor_ = false;
+  int tab_index_ = 0;
 
   unsigned bk_color_ = 0;
   unsigned bk_color2_ = 0;

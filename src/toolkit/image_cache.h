@@ -16,6 +16,23 @@ namespace toolkit {
 // lives until ClearImageCache.
 const Picture* GetImage(const std::wstring& file);
 
+// A picture chosen for a display density, and how many of its pixels make
+// one pixel of the 1x picture it stands for (2 for a name@2x.png picture).
+struct ScaledImage {
+  const Picture* picture = nullptr;
+  int density = 1;
+};
+
+// The picture for `file` to draw on a canvas of `scale` device pixels per
+// logical pixel. Above 1, the double-density picture beside it is taken when
+// the package has one: the same package path with "@2x" before the
+// extension ("img/back_img@2x.png"); a package without one (an operator's
+// own art) gives the 1x picture. Cached like GetImage.
+ScaledImage GetImageForScale(const std::wstring& file, double scale);
+
+// The package path of the double-density picture for a 1x picture's path.
+std::wstring DoubleDensityPath(const std::wstring& path);
+
 // Drops every cached picture (tests that swap the resource package). No
 // picture of the cache may be in use.
 void ClearImageCache();

@@ -2,7 +2,9 @@
 
 #include "toolkit/attribute_parse.h"
 #include "toolkit/paint_manager.h"
+#include "toolkit/path_ellipsis.h"
 #include "toolkit/resource_manager.h"
+#include "toolkit/text_direction.h"
 
 namespace toolkit {
 namespace {
@@ -35,6 +37,8 @@ bool CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
     if (!ParseTextAlign(value, &align_)) return false;
   } else if (name == L"textpadding") {
     if (!ParseRect(value, &text_padding_)) return false;
+  } else if (name == L"pathellipsis") {
+    if (!ParseBool(value, &path_ellipsis_)) return false;
   } else {
     return CControlUI::SetAttribute(name, value);
   }
@@ -49,7 +53,18 @@ void CLabelUI::PaintText(Canvas& canvas) {
   UiRect area{rect_.left + text_padding_.left, rect_.top + text_padding_.top,
               rect_.right - text_padding_.right, rect_.bottom - text_padding_.bottom};
   std::wstring shown = CResourceManager::GetInstance().GetText(text_);
-  canvas.DrawTextLine(shown, area, manager_->GetFont(font_), CurrentTextColor(), align_);
+  const FontSpec font = manager_->GetFont(font_);
+  if (path_ellipsis_) {
+    shown = ShortenPathInMiddle(shown, area.width(), [&canvas, &font](const std::wstring& text) {
+      return canvas.MeasureTextWidth(text, font);
+    });
+  }
+  canvas.DrawTextLine(shown, area, font, CurrentTextColor(), AlignmentFor(shown));
+}
+
+TextAlign CLabelUI::AlignmentFor(const std::wstring& text) const {
+  if (align_ == TextAlign::kLeft && StartsRightToLeft(text)) return TextAlign::kRight;
+  return align_;
 }
 
 }  // namespace toolkit

@@ -1,5 +1,7 @@
 #include "toolkit/paint_manager.h"
 
+#include <algorithm>
+
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_parser.h"
 
@@ -57,6 +59,7 @@ bool CPaintManagerUI::LoadSkinFile(const std::wstring& skin, const std::wstring&
 void CPaintManagerUI::SetRoot(std::unique_ptr<CControlUI> root) {
   hot_ = nullptr;
   pushed_ = nullptr;
+  focused_ = nullptr;
   root_ = std::move(root);
   if (root_) root_->SetManager(this, nullptr);
   NeedUpdate();
@@ -119,7 +122,31 @@ void CPaintManagerUI::Paint(Canvas& canvas) {
   canvas.Save();
   canvas.ClipRect(UiRect{0, 0, width_, height_});
   root_->DoPaint(canvas, UiRect{0, 0, width_, height_});
+  PaintFocusMark(canvas);
   canvas.Restore();
+}
+
+namespace {
+
+// The focus mark: an outline this wide, this far outside the control, in the
+// window's hot orange, so it shows on the key art and on the black band.
+constexpr int kFocusMarkWidth = 2;
+constexpr int kFocusMarkGap = 1;
+constexpr int kFocusMarkRound = 4;
+constexpr unsigned kFocusMarkColor = 0xFFFAAD15;
+
+}  // namespace
+
+void CPaintManagerUI::PaintFocusMark(Canvas& canvas) {
+  if (!focused_ || !focused_->IsVisibleOnScreen()) return;
+  const UiRect& r = focused_->GetPos();
+  const int out = kFocusMarkWidth + kFocusMarkGap;
+  // Kept inside the client area, so a control at its edge is marked all
+  // round.
+  const UiRect mark = UiRect{r.left - out, r.top - out, r.right + out, r.bottom + out}.Intersect(
+      UiRect{0, 0, width_, height_});
+  if (mark.empty()) return;
+  canvas.StrokeRoundRect(mark, kFocusMarkWidth, kFocusMarkRound, kFocusMarkRound, kFocusMarkColor);
 }
 
 PixelImage CPaintManagerUI::Render(double scale) {
@@ -173,6 +200,7 @@ void CPaintManagerUI::OnMouseLeave() {
 
 PressResult CPaintManagerUI::OnMouseDown(int x, int y) {
   CancelPress();
+  SetFocus(nullptr);
   CControlUI* target = FindControlAt(x, y, true);
   if (target) {
     pushed_ = target;
@@ -211,6 +239,7 @@ bool IsWithin(const CControlUI* control, const CControlUI* ancestor) {
 }  // namespace
 
 void CPaintManagerUI::ForgetControl(CControlUI* control) {
+  if (focused_ && IsWithin(focused_, control)) SetFocus(nullptr);
   if (pushed_ && IsWithin(pushed_, control)) {
     pushed_->SetState(kStateNormal);
     pushed_ = nullptr;
@@ -219,6 +248,71 @@ void CPaintManagerUI::ForgetControl(CControlUI* control) {
     hot_->SetState(kStateNormal);
     hot_ = nullptr;
   }
+}
+
+namespace {
+
+void CollectFocusable(CControlUI* control, const UiRect& client, std::vector<CControlUI*>* out) {
+  if (!control->IsVisible()) return;
+  if (control->IsClickable() && !control->GetPos().Intersect(client).empty()) {
+    out->push_back(control);
+  }
+  for (int i = 0; i < control->GetCount(); ++i) {
+    CollectFocusable(control->GetItemAt(i), client, out);
+  }
+}
+
+}  // namespace
+
+std::vector<CControlUI*> CPaintManagerUI::GetFocusOrder() const {
+  std::vector<CControlUI*> order;
+  if (!root_) return order;
+  const_cast<CPaintManagerUI*>(this)->UpdateLayout();
+  CollectFocusable(root_.get(), UiRect{0, 0, width_, height_}, &order);
+  std::stable_sort(order.begin(), order.end(), [](CControlUI* a, CControlUI* b) {
+    const int ia = a->GetTabIndex(), ib = b->GetTabIndex();
+    if ((ia > 0) != (ib > 0)) return ia > 0;
+    return ia > 0 && ia < ib;
+  });
+  return order;
+}
+
+void CPaintManagerUI::SetFocus(CControlUI* control) {
+  if (focused_ == control) return;
+  focused_ = control;
+  Invalidate();
+}
+
+bool CPaintManagerUI::OnKeyDown(Key key) {
+  const std::vector<CControlUI*> order = GetFocusOrder();
+  auto current = std::find(order.begin(), order.end(), focused_);
+  switch (key) {
+    case Key::kTab:
+    case Key::kShiftTab: {
+      if (order.empty()) {
+        SetFocus(nullptr);
+        return false;
+      }
+      const int count = static_cast<int>(order.size());
+      int index;
+      if (current == order.end()) {
+        index = key == Key::kTab ? 0 : count - 1;
+      } else {
+        const int step = key == Key::kTab ? 1 : count - 1;
+        index = (static_cast<int>(current - order.begin()) + step) % count;
+      }
+      SetFocus(order[index]);
+      return true;
+    }
+    case Key::kReturn:
+    case Key::kSpace:
+      // Only a control that can take the focus now is pressed: a key never
+      // reaches one that was hidden or folded away meanwhile.
+      if (current == order.end()) return false;
+      SendNotify(*current, kNotifyClick);
+      return true;
+  }
+  return false;
 }
 
 std::wstring CPaintManagerUI::GetToolTipAt(int x, int y) const {

@@ -35,6 +35,14 @@ struct WindowAttributes {
   UiRect shadow_corner;
 };
 
+// The keys the window host passes on to the manager (OnKeyDown).
+enum class Key {
+  kTab,       // focus to the next button
+  kShiftTab,  // focus to the previous button
+  kReturn,    // press the focused button
+  kSpace,     // press the focused button
+};
+
 // What a press did (OnMouseDown).
 enum class PressResult {
   kNone,       // nothing there takes it
@@ -100,7 +108,8 @@ class CPaintManagerUI {
   // Lays the tree out when needed.
   void UpdateLayout();
   // Paints the whole client area on `canvas` (client coordinates; the canvas
-  // may map them to more device pixels for a high-density display).
+  // may map them to more device pixels for a high-density display), the
+  // keyboard focus mark included.
   void Paint(Canvas& canvas);
   // Paints into a new bitmap of the client size times `scale`, texts and
   // pictures at full resolution. Empty when the client area is empty or
@@ -135,6 +144,28 @@ class CPaintManagerUI {
   std::wstring GetToolTipAt(int x, int y) const;
   bool WantsHandCursorAt(int x, int y) const;
 
+  // --- Keyboard -------------------------------------------------------------
+  // The keyboard's part, for window hosts: a host calls OnKeyDown on the
+  // window thread for each press of Tab, Shift+Tab, Return and Space (key
+  // repeats included) while its window has the keyboard, and gives every
+  // other key to the system. The manager keeps the focus, paints its mark
+  // and sends the click; the host only repaints when asked through the
+  // invalidate callback, as for pointer input.
+  //
+  // The focus moves among the clickable controls that are visible and inside
+  // the client area, in tab order (GetTabIndex), wrapping at both ends. No
+  // control has the focus until the first Tab (which takes the first) or
+  // Shift+Tab (the last), so no key presses anything by itself; a pointer
+  // press, or the focused control being hidden, takes the focus away again.
+  // Return and Space send the focused control's "click" notification, as a
+  // pointer click does. Returns true when the key was used (the host then
+  // gives it to no one else).
+  bool OnKeyDown(Key key);
+  // The control with the keyboard focus, or null.
+  CControlUI* GetFocusedControl() const { return focused_; }
+  // The controls the focus moves among now, in tab order.
+  std::vector<CControlUI*> GetFocusOrder() const;
+
   // --- Notifications --------------------------------------------------------
   void SetNotifier(INotifyUI* notifier) { notifier_ = notifier; }
   void SendNotify(CControlUI* sender, const std::wstring& type, WPARAM wparam = 0,
@@ -152,6 +183,11 @@ class CPaintManagerUI {
   INotifyUI* notifier_ = nullptr;
   CControlUI* hot_ = nullptr;
   CControlUI* pushed_ = nullptr;
+  CControlUI* focused_ = nullptr;
+
+  // Paints the focus mark around the focused control.
+  void PaintFocusMark(Canvas& canvas);
+  void SetFocus(CControlUI* control);
 };
 
 // Queues the quit message: the message loop ends once it reaches it, with

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/control_factory.h"
@@ -11,6 +12,7 @@
 #include "toolkit/label.h"
 #include "toolkit/main_loop.h"
 #include "toolkit/paint_manager.h"
+#include "toolkit/path_ellipsis.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_test_fixture.h"
 
@@ -239,6 +241,82 @@ TEST_F(ControlPaintTest, DeviceScaleKeepsTheLogicalLayout) {
     EXPECT_EQ(20 * 20, r.Count(UiRect{60, 0, 80, 20}, kRed));
     EXPECT_EQ(20 * 20, r.Count(UiRect{60, 40, 80, 60}, kGreen));
   }
+}
+
+TEST_F(ControlPaintTest, DoubleDensityPictureAtScaleTwoElseTheOneBeside) {
+  // "pair" has a double-density picture with other colours; "blue" has none.
+  res_.Picture("img/pair@2x.png", {{20, kBlue}, {20, kWhite}}, 20);
+  Load(
+      "<Label name='a' float='true' pos='0,0,10,10' bkimage=\"file='pair' source='10,0,20,10'\"/>"
+      "<Label name='b' float='true' pos='20,0,28,8' bkimage=\"file='img/blue.png'\"/>");
+  Rendered one(pm_, 1.0);
+  EXPECT_EQ(100, one.Count(UiRect{0, 0, 10, 10}, kGreen, 0));
+  Rendered two(pm_, 2.0);
+  // The 2x picture's own right half, pixel for pixel.
+  EXPECT_EQ(400, two.Count(UiRect{0, 0, 20, 20}, kWhite, 0));
+  // No 2x picture: the 1x one, scaled.
+  EXPECT_EQ(256, two.Count(UiRect{40, 0, 56, 16}, kBlue, 0));
+}
+
+// Counts the pixels of `rect` that are not (nearly) white: the ink of text.
+int Ink(const Rendered& r, const UiRect& rect) {
+  return rect.width() * rect.height() - r.Count(rect, kWhite, 40);
+}
+
+TEST_F(ControlPaintTest, RightToLeftLabelTextLeansOnTheRightEdge) {
+  Load(
+      "<Label name='ar' float='true' pos='0,0,200,20' textcolor='#FF000000' "
+      "text='\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8D \xD8\xA7\xD9\x84\xD8\xAA\xD9\x86\xD8\xB2\xD9\x8A"
+      "\xD9\x84...  1.2MB'/>"
+      "<Label name='en' float='true' pos='0,20,200,40' textcolor='#FF000000' text='Change'/>"
+      "<Label name='centred' float='true' pos='0,40,200,60' align='center' "
+      "textcolor='#FF000000' text='\xD8\xAA\xD8\xBA\xD9\x8A\xD9\x8A\xD8\xB1'/>"
+      "<Button name='change' float='true' pos='0,60,200,80' align='left' "
+      "textpadding='20,0,0,0' textcolor='#FF000000' "
+      "text='\xD8\xAA\xD8\xBA\xD9\x8A\xD9\x8A\xD8\xB1'/>",
+      200, 80);
+  Rendered r(pm_);
+  EXPECT_EQ(0, Ink(r, UiRect{0, 0, 40, 20}));
+  EXPECT_GT(Ink(r, UiRect{160, 0, 200, 20}), 20);
+  EXPECT_GT(Ink(r, UiRect{0, 20, 40, 40}), 20);
+  EXPECT_EQ(0, Ink(r, UiRect{160, 20, 200, 40}));
+  // Only "left" turns; a centred text stays centred.
+  EXPECT_EQ(0, Ink(r, UiRect{0, 40, 60, 60}) + Ink(r, UiRect{140, 40, 200, 60}));
+  EXPECT_GT(Ink(r, UiRect{60, 40, 140, 60}), 20);
+  // A button's text stays beside its picture.
+  EXPECT_GT(Ink(r, UiRect{20, 60, 80, 80}), 20);
+  EXPECT_EQ(0, Ink(r, UiRect{140, 60, 200, 80}));
+}
+
+TEST_F(ControlPaintTest, LongPathLosesItsMiddleFoldersNotItsEnd) {
+  const std::wstring path = L"/home/ann/.local/share/Iron Harbor/app/";
+  Load(
+      "<Label name='path' float='true' pos='0,0,150,20' pathellipsis='true' "
+      "textcolor='#FF000000'/>"
+      "<Label name='plain' float='true' pos='0,20,150,40' textcolor='#FF000000'/>"
+      "<Label name='short' float='true' pos='0,40,150,60' pathellipsis='true' "
+      "textcolor='#FF000000' text='/opt/app/'/>",
+      150, 60);
+  pm_.FindControl(L"path")->SetText(path);
+  std::unique_ptr<Bitmap> measure = CreateBitmap(1, 1);
+  const FontSpec font = pm_.GetFont(-1);
+  ASSERT_GT(measure->canvas().MeasureTextWidth(path, font), 150);
+  const std::wstring shown = ShortenPathInMiddle(path, 150, [&](const std::wstring& t) {
+    return measure->canvas().MeasureTextWidth(t, font);
+  });
+  EXPECT_EQ(L"Iron Harbor/app/", shown.substr(shown.size() - 16));
+  EXPECT_EQ(L"/", shown.substr(0, 1));
+  // The label draws exactly that line.
+  pm_.FindControl(L"plain")->SetText(shown);
+  Rendered r(pm_);
+  int differences = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 150; ++x) differences += r.At(x, y) != r.At(x, y + 20);
+  }
+  EXPECT_EQ(0, differences);
+  EXPECT_GT(Ink(r, UiRect{0, 0, 150, 20}), 50);
+  // A path that fits is drawn whole.
+  EXPECT_GT(Ink(r, UiRect{0, 40, 150, 60}), 20);
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(RealSkinTest, TranslatedTextsRenderWithRealGlyphs) {
     Rendered r(pm());
     // Both texts are painted in white where they belong.
     EXPECT_GT(CountNearWhite(r.get(), UiRect{756, 350, 920, 366}), 10);
-    EXPECT_GT(CountNearWhite(r.get(), UiRect{10, 451, 310, 475}), 40);
+    EXPECT_GT(CountNearWhite(r.get(), UiRect{10, 451, 770, 475}), 40);
     if (screenshots) {
       WritePng(r.get(), std::string(screenshots) + "/" + code + ".png");
     }
@@ -254,7 +254,7 @@ TEST_F(RealSkinTest, TranslatedTextsRenderWithRealGlyphs) {
   Rendered en(pm());
   LoadLanguage("de");
   Rendered de(pm());
-  EXPECT_GT(Differences(en.get(), de.get(), UiRect{10, 451, 310, 475}), 50);
+  EXPECT_GT(Differences(en.get(), de.get(), UiRect{10, 451, 770, 475}), 50);
 }
 
 }  // namespace

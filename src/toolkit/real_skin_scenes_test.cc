@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/utf8.h"
 #include "tests/support/temp_home.h"
 #include "toolkit/image_cache.h"
+#include "toolkit/label.h"
 #include "toolkit/paint_manager.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/skin_test_fixture.h"
@@ -37,6 +39,17 @@ int CountNearWhite(const PixelImage& image, const UiRect& area) {
     }
   }
   return count;
+}
+
+// Columns from the first to the last one with white in `area`; 0 if none.
+int WhiteSpan(const PixelImage& image, const UiRect& area) {
+  int leftmost = -1, rightmost = -1;
+  for (int x = area.left; x < area.right; ++x) {
+    if (CountNearWhite(image, UiRect{x, area.top, x + 1, area.bottom}) == 0) continue;
+    if (leftmost < 0) leftmost = x;
+    rightmost = x;
+  }
+  return leftmost < 0 ? 0 : rightmost - leftmost + 1;
 }
 
 class RealSkinScenesTest : public ::testing::TestWithParam<const char*> {
@@ -65,8 +78,8 @@ class RealSkinScenesTest : public ::testing::TestWithParam<const char*> {
     testing_support::UnfoldRealSkin(pm_);
   }
   // What the window does when the download starts, and its two status
-  // lines and bar at 42 %.
-  void StartDownload(const std::wstring& status, const std::wstring& figures) {
+  // lines and bar at `percent`.
+  void StartDownload(const std::wstring& status, const std::wstring& figures, int percent = 42) {
     Unfold();
     for (const wchar_t* hidden :
          {L"play_btn", L"customize_btn_close", L"save_btn", L"install_path"}) {
@@ -77,7 +90,7 @@ class RealSkinScenesTest : public ::testing::TestWithParam<const char*> {
     }
     Find(L"download_status_1")->SetText(status);
     Find(L"download_status_2")->SetText(figures);
-    Find(L"lab_fg")->SetFixedWidth(kWidth * 42 / 100);
+    Find(L"lab_fg")->SetFixedWidth(kWidth * percent / 100);
   }
 
   // Renders the window, keeps the PNG when asked, and checks that `texts`
@@ -105,23 +118,62 @@ class RealSkinScenesTest : public ::testing::TestWithParam<const char*> {
 
 const UiRect kChangeText{756, 350, 920, 366};
 const UiRect kPathRow{256, 447, 620, 479};
-const UiRect kStatusLine{10, 440, 460, 480};
-const UiRect kFiguresLine{460, 440, 910, 480};
+const UiRect kStatusLine{10, 440, 770, 480};  // the whole left label
+const UiRect kFiguresLine{770, 440, 910, 480};
 
 TEST_P(RealSkinScenesTest, EveryStateShowsItsTexts) {
   Check("folded", {Text(L"Change")}, {kChangeText});
   Unfold();
+  // Too long for its row: the path loses folders from its middle.
+  Find(L"install_path")
+      ->SetText(
+          L"/home/ann/Shared Games Library/Studio Northwind Entertainment/.local/share/"
+          L"Iron Harbor/app/");
   Check("unfolded", {Text(L"Change")}, {kChangeText, kPathRow});
   const std::wstring downloading = Text(L"Downloading...") + L"  12.50MB / 1.20GB";
   StartDownload(downloading, L"3.4M/S    42%");
   Check("downloading", {downloading, L"3.4M/S    42%"}, {kStatusLine, kFiguresLine});
-  const std::wstring failed = Text(L"Failed...") + L"7";
-  StartDownload(failed, std::wstring(15, L' ') + L"    42%");
+  // Extraction failed after the download: the figure the run reached.
+  const std::wstring failed = Text(L"Failed...") + L"102";
+  StartDownload(failed, std::wstring(15, L' ') + L"    82%", 82);
   Check("failed", {failed}, {kStatusLine, kFiguresLine});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealSkinScenesTest,
-                         ::testing::Values("en", "ar", "th", "zh_CN"));
+                         ::testing::Values("en", "ar", "de", "th", "zh_CN"));
+
+// The left status line holds the longest stage text of its language with the
+// largest sizes the window shows, in full: no ellipsis ends it.
+class StatusLineFitTest : public RealSkinScenesTest {};
+
+TEST_P(StatusLineFitTest, LongestStageTextWithLargestSizesFits) {
+  auto* status = static_cast<CLabelUI*>(Find(L"download_status_1"));
+  // The text's room ends short of the figures on the right, so that a line
+  // leaning on the right edge (right-to-left) does not run into them.
+  EXPECT_GE(status->GetTextPadding().right, 8);
+  const int room =
+      status->GetFixedWidth() - status->GetTextPadding().left - status->GetTextPadding().right;
+  std::unique_ptr<Bitmap> measure = CreateBitmap(1, 1);
+  for (const wchar_t* key : {L"Initializing...", L"Downloading...", L"Installing...",
+                             L"Installation completed.", L"Failed..."}) {
+    const std::wstring line = Text(key) + L"  9999.99MB / 9999.99MB";
+    EXPECT_LE(measure->canvas().MeasureTextWidth(line, pm_.GetFont(2)), room)
+        << GetParam() << ": " << platform::EncodeUtf8(line);
+  }
+  // Rendered as the window shows it, the line is as long as in a label that
+  // reaches the window's edge: an ellipsis would have ended it sooner.
+  const std::wstring longest = Text(L"Downloading...") + L"  9999.99MB / 9999.99MB";
+  StartDownload(longest, L"");
+  const int in_skin = WhiteSpan(pm_.Render(), UiRect{0, 451, kWidth, 475});
+  status->SetFixedWidth(kWidth - status->GetFixedX());
+  const int unbounded = WhiteSpan(pm_.Render(), UiRect{0, 451, kWidth, 475});
+  EXPECT_GT(in_skin, 100);
+  EXPECT_EQ(unbounded, in_skin) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, StatusLineFitTest,
+                         ::testing::Values("en", "ar", "de", "es", "fr", "id", "it", "pl", "pt",
+                                           "ru", "th", "tr", "vi", "kr", "jp", "zh_CN", "zh_TW"));
 
 }  // namespace
 }  // namespace toolkit

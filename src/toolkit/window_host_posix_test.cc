@@ -64,5 +64,43 @@ TEST_F(WindowHostTest, ButtonEventsOfTheDisplayClickByName) {
   EXPECT_EQ(2, window_.clicks);
 }
 
+// Sends a key press to the window as the display would.
+gboolean SendKey(GtkWidget* window, guint keyval, GdkModifierType state = GdkModifierType(0)) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  event->key.keyval = keyval;
+  event->key.state = state;
+  event->key.time = GDK_CURRENT_TIME;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window));
+  gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+  gboolean handled = gtk_widget_event(window, event);
+  gdk_event_free(event);
+  return handled;
+}
+
+TEST_F(WindowHostTest, KeysOfTheDisplayMoveTheFocusAndPress) {
+  if (window_.IsOffscreen()) GTEST_SKIP() << "no display";
+  RunUntil([&] { return window_.IsWindowVisible(); });
+  GtkWidget* native = static_cast<GtkWidget*>(window_.GetHWND());
+  CControlUI* button = window_.FindControl(L"b");
+  // Nothing has the focus yet: Return presses nothing and goes on to GTK.
+  EXPECT_FALSE(SendKey(native, GDK_KEY_Return));
+  EXPECT_EQ(0, window_.clicks);
+  EXPECT_TRUE(SendKey(native, GDK_KEY_Tab));
+  EXPECT_EQ(button, window_.GetPaintManager().GetFocusedControl());
+  EXPECT_TRUE(SendKey(native, GDK_KEY_Return));
+  EXPECT_TRUE(SendKey(native, GDK_KEY_KP_Enter));
+  EXPECT_TRUE(SendKey(native, GDK_KEY_space));
+  EXPECT_EQ(3, window_.clicks);
+  // Keys with Ctrl or Alt are the desktop's.
+  EXPECT_FALSE(SendKey(native, GDK_KEY_Return, GDK_CONTROL_MASK));
+  EXPECT_TRUE(SendKey(native, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK));
+  EXPECT_EQ(3, window_.clicks);
+  // A pointer press takes the focus away.
+  SendButton(native, GDK_BUTTON_PRESS, 10, 70);
+  SendButton(native, GDK_BUTTON_RELEASE, 10, 70);
+  EXPECT_EQ(nullptr, window_.GetPaintManager().GetFocusedControl());
+}
+
 }  // namespace
 }  // namespace toolkit

@@ -40,6 +40,7 @@ struct CWindowWnd::Host {
   static gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
                                  gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnTimer(gpointer data);
   static void FreeTimer(gpointer data) { delete static_cast<TimerData*>(data); }
 
@@ -157,6 +158,48 @@ gboolean CWindowWnd::Host::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
+namespace {
+
+// The key of a key press that the paint manager takes, if it is one.
+bool ManagerKey(const GdkEventKey& event, Key* key) {
+  const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+  // Ctrl+Tab, Alt+Return and the like belong to the desktop.
+  if (modifiers & ~static_cast<guint>(GDK_SHIFT_MASK)) return false;
+  const bool shift = (modifiers & GDK_SHIFT_MASK) != 0;
+  switch (event.keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+      *key = shift ? Key::kShiftTab : Key::kTab;
+      return true;
+    case GDK_KEY_ISO_Left_Tab:  // Shift+Tab on most layouts
+      *key = Key::kShiftTab;
+      return true;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+      *key = Key::kReturn;
+      return true;
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+      *key = Key::kSpace;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+gboolean CWindowWnd::Host::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  Host* host = static_cast<Host*>(self);
+  CWindowWnd* wnd = host->owner();
+  Key key;
+  if (!wnd || !ManagerKey(*event, &key)) return FALSE;
+  // The click it may send can close or hide the window: nothing of `host`
+  // is used after it.
+  return wnd->pm_.OnKeyDown(key) ? TRUE : FALSE;
+}
+
 gboolean CWindowWnd::Host::OnTimer(gpointer data) {
   auto* timer = static_cast<TimerData*>(data);
   if (CWindowWnd* wnd = timer->token->window) wnd->DispatchMessage(WM_TIMER, timer->id, 0);
@@ -230,6 +273,8 @@ HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int
   g_signal_connect(area, "leave-notify-event", G_CALLBACK(Host::OnLeave), host);
   g_signal_connect(area, "query-tooltip", G_CALLBACK(Host::OnQueryTooltip), host);
   g_signal_connect(window, "delete-event", G_CALLBACK(Host::OnDelete), host);
+  // Ahead of the window's own key handling, which would move GTK's focus.
+  g_signal_connect(window, "key-press-event", G_CALLBACK(Host::OnKeyPress), host);
   gtk_container_add(GTK_CONTAINER(window), area);
   host->ApplySize();
   gtk_window_move(GTK_WINDOW(window), x - host->margin, y - host->margin);

@@ -17,7 +17,8 @@ struct ProgressFigures {
 
 class InstallProgress {
  public:
-  // Replaces all four figures at once (a progress report).
+  // Replaces all four figures at once (a progress report). Its percentage is
+  // also kept as the last one the controller reported.
   void Store(const ProgressFigures& figures);
 
   // The current set.
@@ -30,7 +31,13 @@ class InstallProgress {
   // result limited to 100, which is also stored.
   int Advance();
 
+  // The run failed: the percentage goes back to the last one the controller
+  // reported (what the run really reached; the install timer only guesses),
+  // never 100, since a failed installation is not complete. Returns it.
+  int Fail();
+
  private:
   mutable std::mutex mutex_;
   ProgressFigures figures_;
+  int reported_percent_ = 0;
 };

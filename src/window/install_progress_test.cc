@@ -27,4 +27,15 @@ TEST(InstallProgressTest, StoredSetIsReadBackWholeAndClampedOnlyOnRequest) {
   EXPECT_EQ(progress.Load().percent, 100);
 }
 
+TEST(InstallProgressTest, FailureFallsBackToTheLastReportedPercentBelowAHundred) {
+  InstallProgress progress;
+  EXPECT_EQ(progress.Fail(), 0);
+  progress.Store({82, 1000, 1000, 0});
+  for (int tick = 0; tick < 30; ++tick) progress.Advance();
+  EXPECT_EQ(progress.Fail(), 82);
+  EXPECT_EQ(progress.Load().percent, 82);
+  progress.Store({100, 1000, 1000, 0});
+  EXPECT_EQ(progress.Fail(), 99);
+}
+
 }  // namespace

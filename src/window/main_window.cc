@@ -204,6 +204,7 @@ void MainWindow::ApplyStatus(int stage, const std::wstring& text) {
     PostMessage(WM_INSTALL_FINISHED, 0, 0);
   } else if (stage == Failed) {
     KillTimer(kInstallTimerId);
+    progress_.Fail();
   }
   RefreshStatus();
 }

@@ -8,8 +8,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "install/install_status.h"
 #include "platform/settings_store.h"
@@ -309,6 +312,89 @@ TEST_F(MainWindowTest, TimerRunsAfterStageTwoAndStopsWithAFailure) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(Text(L"download_status_2"), after_failure);
+}
+
+TEST_F(MainWindowTest, AFailureNeverShowsAFullBarOrAHundredPercent) {
+  // Each run as the controller reports it; the install timer has meanwhile
+  // ticked the figure to 100 where the run got that far. The failure shows
+  // what the run really reached.
+  const struct {
+    const wchar_t* code;
+    int downloaded_percent;  // last progress report; -1: none
+    bool installing;         // stage 2 came, and the timer reached 100
+    int shown_percent;
+  } cases[] = {
+      {L"100", -1, false, 0}, {L"101", -1, false, 0}, {L"102", 37, false, 37},
+      {L"102", 82, true, 82}, {L"103", 82, true, 82},
+  };
+  for (const auto& c : cases) {
+    Create();
+    // The window in its installing state; the real run has already ended.
+    StartAndLetTheRunEnd();
+    FromWorker([&](DownLoadControl::Delegate* d) {
+      if (c.downloaded_percent < 0) return;
+      d->OnStatus(Initializing, L"");
+      d->OnStatus(Downloading, L"");
+      d->OnProgress(c.downloaded_percent, 1000, 2000, 1);
+      if (c.installing) d->OnStatus(Installing, L"");
+    });
+    if (c.installing) {
+      for (int tick = 0; tick < 30; ++tick) window_->DispatchMessage(toolkit::WM_TIMER, 1, 0);
+      ASSERT_EQ(Text(L"download_status_2"), std::wstring(19, L' ') + L"100%");
+    }
+    FromWorker([&](DownLoadControl::Delegate* d) { d->OnStatus(Failed, c.code); });
+    SCOPED_TRACE(WideToUtf8(c.code));
+    EXPECT_EQ(Text(L"download_status_1"), L"Install failed." + std::wstring(c.code));
+    EXPECT_EQ(Text(L"download_status_2"),
+              std::wstring(19, L' ') + std::to_wstring(c.shown_percent) + L"%");
+    EXPECT_EQ(Control(L"lab_fg")->GetFixedWidth(), c.shown_percent * 920 / 100);
+    // TOOLKIT_SCREENSHOT_PREFIX keeps the window of a failed extraction.
+    const char* prefix = std::getenv("TOOLKIT_SCREENSHOT_PREFIX");
+    if (prefix && c.installing && c.code == std::wstring(L"102")) {
+      EXPECT_TRUE(window_->RenderToPng(std::string(prefix) + "window-failed-after-download.png"));
+    }
+    window_.reset();
+    toolkit::RunPendingTasks();
+  }
+}
+
+TEST_F(MainWindowTest, KeyboardReachesEveryButtonAndOnlyADeliberateKeyStarts) {
+  Create();
+  toolkit::CPaintManagerUI& pm = window_->GetPaintManager();
+  auto order = [&pm] {
+    std::vector<std::wstring> names;
+    for (CControlUI* control : pm.GetFocusOrder()) names.push_back(control->GetName());
+    return names;
+  };
+  // Nothing has the focus at first: Return and Space start nothing.
+  EXPECT_FALSE(pm.OnKeyDown(toolkit::Key::kReturn));
+  EXPECT_FALSE(pm.OnKeyDown(toolkit::Key::kSpace));
+  EXPECT_EQ(window_->controller(), nullptr);
+
+  // Folded: the folder button is below the window and cannot be reached.
+  EXPECT_EQ(
+      (std::vector<std::wstring>{L"play_btn", L"customize_btn_open", L"min_btn", L"close_btn"}),
+      order());
+  pm.OnKeyDown(toolkit::Key::kTab);
+  pm.OnKeyDown(toolkit::Key::kTab);
+  EXPECT_TRUE(pm.OnKeyDown(toolkit::Key::kReturn));
+  EXPECT_EQ(Size(), std::make_pair(kWindowWidth, kUnfoldedHeight));
+  EXPECT_EQ((std::vector<std::wstring>{L"play_btn", L"customize_btn_close", L"save_btn", L"min_btn",
+                                       L"close_btn"}),
+            order());
+  EXPECT_EQ(window_->controller(), nullptr);
+
+  // Shift+Tab from no focus reaches close, then minimise... and START by Tab.
+  pm.OnKeyDown(toolkit::Key::kShiftTab);
+  EXPECT_EQ(pm.GetFocusedControl(), Control(L"close_btn"));
+  pm.OnKeyDown(toolkit::Key::kTab);
+  EXPECT_EQ(pm.GetFocusedControl(), Control(L"play_btn"));
+  EXPECT_TRUE(pm.OnKeyDown(toolkit::Key::kSpace));
+  EXPECT_NE(window_->controller(), nullptr);
+  EXPECT_TRUE(Seen().count(L"download_status_1"));
+  // START hid itself and gave up the focus.
+  EXPECT_EQ(pm.GetFocusedControl(), nullptr);
+  EXPECT_EQ((std::vector<std::wstring>{L"min_btn", L"close_btn"}), order());
 }
 
 class FolderChoiceTest : public MainWindowTest {
