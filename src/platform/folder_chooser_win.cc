@@ -5,6 +5,7 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <algorithm>
 #include <string>
 
 #include "platform/com_win.h"
@@ -31,6 +32,51 @@ std::wstring NearestExistingFolder(std::wstring path) {
   return L"";
 }
 
+// Places the dialog when it first becomes active: inside the work area of
+// the owner's monitor, centred on the owner. One dialog at a time (main
+// thread only), so the hook's state is a single one.
+struct Placement {
+  HWND owner = nullptr;
+  HHOOK hook = nullptr;
+  bool placed = false;
+};
+Placement g_placement;
+
+void PlaceDialog(HWND dialog) {
+  HWND owner = g_placement.owner;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST),
+                         &monitor)) {
+    return;
+  }
+  const RECT& work = monitor.rcWork;
+  RECT rect;
+  ::GetWindowRect(dialog, &rect);
+  const LONG work_w = work.right - work.left;
+  const LONG work_h = work.bottom - work.top;
+  const LONG width = std::min(rect.right - rect.left, work_w);
+  const LONG height = std::min(rect.bottom - rect.top, work_h);
+  RECT centre_on = work;
+  if (owner) ::GetWindowRect(owner, &centre_on);
+  LONG x = (centre_on.left + centre_on.right - width) / 2;
+  LONG y = (centre_on.top + centre_on.bottom - height) / 2;
+  x = std::max(work.left, std::min(x, work.right - width));
+  y = std::max(work.top, std::min(y, work.bottom - height));
+  ::SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK PlacementHook(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE && !g_placement.placed) {
+    HWND window = reinterpret_cast<HWND>(wparam);
+    if (::GetWindow(window, GW_OWNER) == g_placement.owner) {
+      g_placement.placed = true;
+      PlaceDialog(window);
+    }
+  }
+  return ::CallNextHookEx(g_placement.hook, code, wparam, lparam);
+}
+
 }  // namespace
 
 bool ChooseFolder(const std::wstring& start_folder, void* owner_window, std::wstring* chosen) {
@@ -53,8 +99,19 @@ bool ChooseFolder(const std::wstring& start_folder, void* owner_window, std::wst
       dialog->SetFolder(folder.get());
     }
   }
+  HWND owner = static_cast<HWND>(owner_window);
+  if (owner) {
+    wchar_t title[256] = {};
+    ::GetWindowTextW(owner, title, 256);
+    dialog->SetTitle(title);
+  }
+  g_placement = Placement{
+      owner, ::SetWindowsHookExW(WH_CBT, PlacementHook, nullptr, ::GetCurrentThreadId()), false};
   // Cancelled: HRESULT_FROM_WIN32(ERROR_CANCELLED).
-  if (FAILED(dialog->Show(static_cast<HWND>(owner_window)))) return false;
+  const HRESULT shown = dialog->Show(owner);
+  if (g_placement.hook) ::UnhookWindowsHookEx(g_placement.hook);
+  g_placement = Placement{};
+  if (FAILED(shown)) return false;
   ComPtr<IShellItem> result;
   if (FAILED(dialog->GetResult(result.out()))) return false;
   PWSTR path = nullptr;

@@ -66,7 +66,7 @@ class WindowHostTest : public ::testing::Test {
     res_.Write("skin.xml",
                "<Window caption='0,0,0,20'><HorizontalLayout bkcolor='#FF336699'>"
                "<Label name='l' text='x'/>"
-               "<Button name='b' float='true' pos='60,40,100,60' tooltip='tip'/>"
+               "<Button name='b' float='true' pos='60,40,100,60' tooltip='tip' tabindex='1'/>"
                "</HorizontalLayout></Window>");
     if (InitDisplay()) {
       ASSERT_NE(nullptr, window_.Create(nullptr, L"Host test", 0, 0, 0, 0, 120, 80));

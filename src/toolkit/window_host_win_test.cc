@@ -139,3 +139,23 @@ TEST_F(WindowHostTest, ACloseRequestOfTheSystemGoesThroughTheQueue) {
 
 }  // namespace
 }  // namespace toolkit
+
+namespace toolkit {
+namespace {
+
+TEST_F(WindowHostTest, TabThenReturnPressesTheFocusedButtonAndOtherKeysAreTheSystems) {
+  HWND window = window_.GetHWND();
+  ::SendMessageW(window, WM_KEYDOWN, VK_RETURN, 0);  // nothing has the focus yet
+  EXPECT_EQ(0, window_.clicks);
+  ::SendMessageW(window, WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(window_.FindControl(L"b"), window_.GetPaintManager().GetFocusedControl());
+  ::SendMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(1, window_.clicks);
+  ::SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(2, window_.clicks);
+  ::SendMessageW(window, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(2, window_.clicks);
+}
+
+}  // namespace
+}  // namespace toolkit

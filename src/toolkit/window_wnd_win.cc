@@ -254,6 +254,27 @@ bool CWindowWnd::Host::Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* r
     case WM_SIZE:
       if (wparam == SIZE_MINIMIZED) wnd->pm_.CancelPress();
       return false;
+    case WM_KEYDOWN: {
+      // Tab, Shift+Tab, Return and Space move and press the focus; with Ctrl
+      // or Alt, and every other key, they are the system's.
+      if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+      const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+      Key key;
+      switch (wparam) {
+        case VK_TAB:
+          key = shift ? Key::kShiftTab : Key::kTab;
+          break;
+        case VK_RETURN:
+          key = Key::kReturn;
+          break;
+        case VK_SPACE:
+          key = Key::kSpace;
+          break;
+        default:
+          return false;
+      }
+      return wnd->pm_.OnKeyDown(key);
+    }
     case WM_TIMER:
       wnd->DispatchMessage(WM_TIMER, wparam, 0);
       return true;

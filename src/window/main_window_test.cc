@@ -339,7 +339,7 @@ TEST_F(MainWindowTest, AFailureNeverShowsAFullBarOrAHundredPercent) {
       if (c.installing) d->OnStatus(Installing, L"");
     });
     if (c.installing) {
-      for (int tick = 0; tick < 30; ++tick) window_->DispatchMessage(toolkit::WM_TIMER, 1, 0);
+      for (int tick = 0; tick < 30; ++tick) window_->DispatchMessage(WM_TIMER, 1, 0);
       ASSERT_EQ(Text(L"download_status_2"), std::wstring(19, L' ') + L"100%");
     }
     FromWorker([&](DownLoadControl::Delegate* d) { d->OnStatus(Failed, c.code); });
