@@ -54,7 +54,15 @@ TEST(MessageBoxWinTest, EachKindShowsItsSystemIcon) {
     HWND box = FindBox(c.caption);
     EXPECT_NE(box, nullptr);
     if (box != nullptr) {
-      EXPECT_EQ(IconOf(box), LoadIconW(nullptr, c.system_icon));
+      // The box is found as soon as it exists; its icon comes with the
+      // dialog's initialisation, which may still be running.
+      const HICON expected = LoadIconW(nullptr, c.system_icon);
+      HICON shown = IconOf(box);
+      for (int i = 0; i < 500 && shown != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        shown = IconOf(box);
+      }
+      EXPECT_EQ(shown, expected);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
     worker.join();

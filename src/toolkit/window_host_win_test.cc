@@ -76,25 +76,26 @@ TEST_F(WindowHostTest, MouseMessagesClickByName) {
   EXPECT_EQ(1, window_.clicks);
 }
 
+struct TooltipSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK TakeTooltip(HWND candidate, LPARAM data) {
+  auto* search = reinterpret_cast<TooltipSearch*>(data);
+  wchar_t name[64] = {};
+  ::GetClassNameW(candidate, name, 64);
+  if (std::wstring(name) == TOOLTIPS_CLASSW && ::GetWindow(candidate, GW_OWNER) == search->owner) {
+    search->found = candidate;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The tooltip control of `window`, found among the thread's windows.
 HWND TooltipOf(HWND window) {
-  struct Search {
-    HWND owner;
-    HWND found;
-  } search{window, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND candidate, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        ::GetClassNameW(candidate, name, 64);
-        if (std::wstring(name) == TOOLTIPS_CLASSW && ::GetWindow(candidate, GW_OWNER) == s->owner) {
-          s->found = candidate;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TooltipSearch search{window, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), TakeTooltip, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
