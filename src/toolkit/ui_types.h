@@ -2,38 +2,18 @@
 // and rectangles in logical pixels.
 #pragma once
 
-#include <cstdint>
-
-#ifdef _WIN32
-// On Windows the message parameters and the window handle are the system's
-// own, so that the window host hands them to the system unchanged.
-#include <windows.h>
+#include "platform/window_messages.h"
 
 namespace toolkit {
 
-using ::HWND;
-using ::LPARAM;
-using ::LRESULT;
-using ::UINT;
-using ::WPARAM;
-
-}  // namespace toolkit
-#else
-namespace toolkit {
-
-using UINT = unsigned int;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-
-// The native window of a CWindowWnd (a GtkWindow* on Linux); null
-// before creation, after destruction and for offscreen windows.
-using HWND = void*;
-
-}  // namespace toolkit
-#endif
-
-namespace toolkit {
+// The window system's types (platform/window_messages.h). HWND is the native
+// window of a CWindowWnd (a GtkWindow* on Linux); null before creation,
+// after destruction and for offscreen windows.
+using platform::HWND;
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::UINT;
+using platform::WPARAM;
 
 // A rectangle: left and top inside, right and bottom outside.
 struct UiRect {
