@@ -1,18 +1,12 @@
 #include "uninstall_steps.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <json/json.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/file_system.h"
+#include "platform/native_path.h"
+#include "platform/utf8.h"
 
 namespace demo {
 
@@ -21,122 +15,40 @@ const char* const kGeneratedFiles[] = {"gamecfg", "launch_record.txt", kManifest
 namespace {
 
 bool IsPlainRelativePath(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
-  std::istringstream components(path);
-  std::string component;
-  while (std::getline(components, component, '/')) {
+  if (path.empty() || path.front() == '/' || path.back() == '/' ||
+      path.find('\\') != std::string::npos || path.find(':') != std::string::npos) {
+    return false;
+  }
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string component = path.substr(start, slash - start);
     if (component.empty() || component == "." || component == "..") return false;
+    start = slash + 1;
   }
-  return path.back() != '/';
+  return true;
 }
 
-// Removes a file or symbolic link (never a folder, never through a link).
-bool RemoveFile(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  return unlink(path.c_str()) == 0;
+// `folder` joined with a "/"-separated relative `name`, in the system's
+// separators.
+std::string Join(const std::string& folder, std::string name) {
+  const char separator = static_cast<char>(platform::kPathSeparator);
+  std::replace(name.begin(), name.end(), '/', separator);
+  return folder + separator + name;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+std::wstring Wide(const std::string& path) { return platform::DecodeUtf8(path); }
 
-std::vector<std::string> ListFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// A folder path in one form: "/" separators ("\" as the store may write
-// them), no trailing separator.
-std::string NormalFolder(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-bool DesktopEntryRuns(const std::string& file, const std::string& launcher_path) {
-  std::ifstream stream(file);
-  std::string line;
-  while (std::getline(stream, line)) {
-    if (line.compare(0, 5, "Exec=") == 0 && line.find(launcher_path) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The member of `object` whose name equals `name` without regard to case.
-std::string FindMember(const Json::Value& object, const std::string& name) {
-  if (!object.isObject()) return std::string();
-  for (const std::string& member : object.getMemberNames()) {
-    if (Lower(member) == Lower(name)) return member;
-  }
-  return std::string();
-}
-
-class StoreLock {
- public:
-  explicit StoreLock(const std::string& lock_path)
-      : fd_(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
-      close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~StoreLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-bool WriteStore(const std::string& store_path, const Json::Value& root) {
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "  ";
-  writer["emitUTF8"] = true;
-  const std::string text = Json::writeString(writer, root) + "\n";
-  const std::string temporary = store_path + ".uninstall-tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, 0600) == 0 &&
-            write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temporary.c_str(), store_path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+std::string ParentOf(const std::string& relative) {
+  const std::size_t slash = relative.rfind('/');
+  return slash == std::string::npos ? std::string() : relative.substr(0, slash);
 }
 
 }  // namespace
 
 std::vector<std::string> ReadManifest(const std::string& folder) {
   std::vector<std::string> paths;
-  std::ifstream stream(folder + "/" + kManifestFile);
+  std::ifstream stream(Join(folder, kManifestFile));
   std::string line;
   while (std::getline(stream, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -151,104 +63,51 @@ std::vector<std::string> RemoveGameFiles(const std::string& folder,
   std::set<std::string> parents;
   std::vector<std::string> names = manifest;
   for (const char* const* name = kGeneratedFiles; *name != nullptr; ++name) names.push_back(*name);
-  const std::string download_folder = folder + "/Tmpdown";
-  for (const std::string& name : ListFolder(download_folder)) {
-    if (name.compare(0, 5, "game_") == 0 && EndsWith(name, ".tmp")) {
-      names.push_back("Tmpdown/" + name);
-    }
-  }
+  platform::ListDirectory(Wide(Join(folder, "Tmpdown")),
+                          [&names](const std::wstring& wide_name, bool is_directory, bool) {
+                            const std::string name = platform::EncodeUtf8(wide_name);
+                            if (!is_directory && name.compare(0, 5, "game_") == 0 &&
+                                name.size() > 9 && name.compare(name.size() - 4, 4, ".tmp") == 0) {
+                              names.push_back("Tmpdown/" + name);
+                            }
+                          });
   for (const std::string& name : names) {
     if (!IsPlainRelativePath(name)) continue;
-    const std::string path = folder + "/" + name;
-    if (RemoveFile(path)) removed.push_back(path);
+    const std::string path = Join(folder, name);
+    // A link is removed itself, never what it points at.
+    if (platform::RemoveFile(Wide(path))) removed.push_back(path);
     for (std::string parent = ParentOf(name); !parent.empty(); parent = ParentOf(parent)) {
       parents.insert(parent);
     }
   }
   parents.insert("Tmpdown");
-  // Deepest folders first, so a parent is tried after its children.
+  // Deepest folders first, so a parent is tried after its children; only
+  // empty ones go.
   std::vector<std::string> ordered(parents.begin(), parents.end());
   std::sort(ordered.begin(), ordered.end(), [](const std::string& a, const std::string& b) {
     return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
   });
   for (const std::string& parent : ordered) {
-    const std::string path = folder + "/" + parent;
-    if (IsDirectory(path) && rmdir(path.c_str()) == 0) removed.push_back(path + "/");
+    const std::string path = Join(folder, parent);
+    if (platform::RemoveEmptyDirectory(Wide(path))) removed.push_back(path + "/");
   }
-  if (rmdir(folder.c_str()) == 0) removed.push_back(folder + "/");
+  if (platform::RemoveEmptyDirectory(Wide(folder))) removed.push_back(folder + "/");
   return removed;
 }
 
-std::vector<std::string> RemoveShortcuts(const std::string& launcher_path,
-                                         const std::vector<std::string>& folders) {
-  std::vector<std::string> removed;
-  for (const std::string& folder : folders) {
-    for (const std::string& name : ListFolder(folder)) {
-      const std::string path = folder + "/" + name;
-      if (IsDirectory(path)) {
-        bool removed_here = false;
-        for (const std::string& inner : ListFolder(path)) {
-          const std::string file = path + "/" + inner;
-          if (EndsWith(inner, ".desktop") && DesktopEntryRuns(file, launcher_path) &&
-              RemoveFile(file)) {
-            removed.push_back(file);
-            removed_here = true;
-          }
-        }
-        if (removed_here && rmdir(path.c_str()) == 0) removed.push_back(path + "/");
-      } else if (EndsWith(name, ".desktop") && DesktopEntryRuns(path, launcher_path) &&
-                 RemoveFile(path)) {
-        removed.push_back(path);
-      }
-    }
+std::vector<std::string> RemoveProductFolder(const std::string& folder,
+                                             const std::string& product) {
+  std::string parent = folder;
+  while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\')) parent.pop_back();
+  const std::size_t separator = parent.find_last_of("/\\");
+  if (product.empty() || separator == std::string::npos) return {};
+  parent.erase(separator);
+  const std::size_t name = parent.find_last_of("/\\");
+  if (name == std::string::npos || parent.compare(name + 1, std::string::npos, product) != 0) {
+    return {};
   }
-  return removed;
-}
-
-std::vector<std::string> RemoveSettingsEntries(const std::string& store_path,
-                                               const std::string& product,
-                                               const std::string& folder,
-                                               const std::string& launcher_path) {
-  std::vector<std::string> removed;
-  StoreLock lock(ParentOf(store_path) + "/registry.lock");
-  if (!lock.held()) return removed;
-  std::ifstream stream(store_path, std::ios::binary);
-  if (!stream) return removed;
-  Json::Value root;
-  Json::CharReaderBuilder reader;
-  std::string errors;
-  if (!Json::parseFromStream(reader, stream, &root, &errors) || !root.isObject()) return removed;
-  stream.close();
-
-  const std::string uninstall_key =
-      FindMember(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product);
-  if (!uninstall_key.empty()) {
-    const Json::Value& values = root[uninstall_key];
-    const std::string location = FindMember(values, "InstallLocation");
-    if (!location.empty() && values[location].isString() &&
-        NormalFolder(values[location].asString()) == NormalFolder(folder)) {
-      root.removeMember(uninstall_key);
-      removed.push_back(uninstall_key);
-      const std::string ads_key = FindMember(root, "Software\\Microsoft\\" + product + "\\adsdata");
-      if (!ads_key.empty()) {
-        root.removeMember(ads_key);
-        removed.push_back(ads_key);
-      }
-    }
-  }
-  const std::string run_key = FindMember(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-  if (!run_key.empty()) {
-    Json::Value& values = root[run_key];
-    const std::string value = FindMember(values, product);
-    std::string data = values[value].isString() ? values[value].asString() : std::string();
-    std::replace(data.begin(), data.end(), '\\', '/');
-    if (!value.empty() && data.find(launcher_path) != std::string::npos) {
-      values.removeMember(value);
-      removed.push_back(run_key + "\\" + value);
-    }
-  }
-  if (!removed.empty() && !WriteStore(store_path, root)) removed.clear();
-  return removed;
+  if (!platform::RemoveEmptyDirectory(Wide(parent))) return {};
+  return {parent + "/"};
 }
 
 }  // namespace demo

@@ -16,8 +16,8 @@ constexpr const char kManifestFile[] = "uninstall.list";
 extern const char* const kGeneratedFiles[];
 
 // Reads the manifest in `folder`. Lines that are empty, absolute, or hold
-// "." or ".." components or a backslash are left out, so a damaged manifest
-// cannot point outside the folder.
+// "." or ".." components, a backslash or a colon are left out, so a damaged
+// manifest cannot point outside the folder.
 std::vector<std::string> ReadManifest(const std::string& folder);
 
 // Removes, inside `folder`, the listed files, the generated files and the
@@ -28,20 +28,29 @@ std::vector<std::string> ReadManifest(const std::string& folder);
 std::vector<std::string> RemoveGameFiles(const std::string& folder,
                                          const std::vector<std::string>& manifest);
 
-// Removes the desktop entries (".desktop" files) in `folders`, and in their
-// immediate subfolders, whose "Exec=" line names `launcher_path`; a
-// subfolder left empty goes too. Returns the paths removed.
+// Removes the parent of the install folder `folder` when it is empty and
+// named `product`: the installer makes the game's folder as
+// "<chosen folder>/<product>/app". Returns the path removed, if any.
+std::vector<std::string> RemoveProductFolder(const std::string& folder, const std::string& product);
+
+// Removes the shortcuts in `folders`, and in their immediate subfolders,
+// that start `launcher_path`: desktop entries (".desktop" files) whose
+// "Exec=" line names it on POSIX, shell links (".lnk") whose target it is on
+// Windows. A subfolder left empty goes too. Returns the paths removed.
 std::vector<std::string> RemoveShortcuts(const std::string& launcher_path,
                                          const std::vector<std::string>& folders);
 
 // Removes this product's entries from the settings store at `store_path`
-// (registry.json, locked through registry.lock beside it): the uninstall
+// (on POSIX registry.json, locked through registry.lock beside it; on
+// Windows the current user's registry, and `store_path` is unused): the uninstall
 // key "Software\Microsoft\Windows\CurrentVersion\Uninstall\<product>" and
 // the attribution key "Software\Microsoft\<product>\adsdata" only when the
 // uninstall key's "InstallLocation" is `folder`, and the value <product> of
 // "Software\Microsoft\Windows\CurrentVersion\Run" only when it names
 // `launcher_path`. Key paths and value names compare case-insensitively.
-// Returns the keys and values removed; an unreadable store is left alone.
+// On Windows the product key left empty by the attribution key's removal
+// goes too. Returns the keys and values removed; an unreadable store is left
+// alone.
 std::vector<std::string> RemoveSettingsEntries(const std::string& store_path,
                                                const std::string& product,
                                                const std::string& folder,

@@ -98,5 +98,6 @@ int main(int argc, char** argv) {
                                        folder, launcher_path));
   }
   Report(demo::RemoveGameFiles(folder, demo::ReadManifest(folder)));
+  Report(demo::RemoveProductFolder(folder, product));
   return 0;
 }
