@@ -89,9 +89,9 @@ std::vector<std::string> RemoveGameFiles(const std::string& folder,
   });
   for (const std::string& parent : ordered) {
     const std::string path = Join(folder, parent);
-    if (platform::RemoveEmptyDirectory(Wide(path))) removed.push_back(path + "/");
+    if (platform::RemoveEmptyDirectory(Wide(path))) removed.push_back(Join(path, ""));
   }
-  if (platform::RemoveEmptyDirectory(Wide(folder))) removed.push_back(folder + "/");
+  if (platform::RemoveEmptyDirectory(Wide(folder))) removed.push_back(Join(folder, ""));
   return removed;
 }
 
@@ -107,7 +107,7 @@ std::vector<std::string> RemoveProductFolder(const std::string& folder,
     return {};
   }
   if (!platform::RemoveEmptyDirectory(Wide(parent))) return {};
-  return {parent + "/"};
+  return {Join(parent, "")};
 }
 
 }  // namespace demo
