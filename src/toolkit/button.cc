@@ -37,6 +37,15 @@ void CButtonUI::PaintStatusImage(Canvas& canvas) {
   }
 }
 
+void CButtonUI::CollectShownImages(std::vector<std::wstring>* files) const {
+  CLabelUI::CollectShownImages(files);
+  const ImageDescription& shown = (state_ & kStatePushed) && !pushed_image_.empty() ? pushed_image_
+                                  : (state_ & (kStateHot | kStatePushed)) && !hot_image_.empty()
+                                      ? hot_image_
+                                      : normal_image_;
+  if (!shown.empty()) files->push_back(shown.file);
+}
+
 unsigned CButtonUI::CurrentTextColor() const {
   if ((state_ & kStatePushed) && pushed_text_color_ != 0) return pushed_text_color_;
   if ((state_ & (kStateHot | kStatePushed)) && hot_text_color_ != 0) return hot_text_color_;

@@ -21,6 +21,7 @@ class CButtonUI : public CLabelUI {
 
  protected:
   void PaintStatusImage(Canvas& canvas) override;
+  void CollectShownImages(std::vector<std::wstring>* files) const override;
   unsigned CurrentTextColor() const override;
 
   ImageDescription normal_image_;

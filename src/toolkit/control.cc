@@ -184,6 +184,10 @@ void CControlUI::PaintBkColor(Canvas& canvas) {
 
 void CControlUI::PaintBkImage(Canvas& canvas) { DrawImage(canvas, bk_image_); }
 
+void CControlUI::CollectShownImages(std::vector<std::wstring>* files) const {
+  if (!bk_image_.empty()) files->push_back(bk_image_.file);
+}
+
 void CControlUI::PaintStatusImage(Canvas&) {}
 
 void CControlUI::PaintText(Canvas&) {}

@@ -62,6 +62,10 @@ class CControlUI {
   virtual void SetVisible(bool visible);
   bool IsVisibleOnScreen() const;
 
+  // Adds the files of the pictures the control paints in its present state
+  // (a window decodes them ahead of its first frame).
+  virtual void CollectShownImages(std::vector<std::wstring>* files) const;
+
   // Fixed sizes in pixels; 0 means "from the layout". Setting one re-lays the
   // window out.
   int GetFixedWidth() const { return fixed_width_; }

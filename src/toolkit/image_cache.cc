@@ -1,17 +1,25 @@
 #include "toolkit/image_cache.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "toolkit/resource_manager.h"
 
 namespace toolkit {
 namespace {
 
+struct CachedImage {
+  bool ready = false;                // false while one thread reads and decodes it
+  std::unique_ptr<Picture> picture;  // null: unreadable
+};
+
 struct ImageCache {
   std::mutex mutex;
-  std::map<std::wstring, std::unique_ptr<Picture>> images;  // by package path; null: unreadable
+  std::condition_variable decoded;             // some picture became ready
+  std::map<std::wstring, CachedImage> images;  // by package path
 };
 
 ImageCache& Cache() {
@@ -25,18 +33,26 @@ std::wstring PackagePath(const std::wstring& file) {
   return path.empty() ? file : path;
 }
 
+// Decodes outside the lock, so that one thread's decoding does not hold up
+// another thread that wants a different picture.
 const Picture* GetImageAt(const std::wstring& path) {
-  CResourceManager& resources = CResourceManager::GetInstance();
   ImageCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  auto found = cache.images.find(path);
-  if (found != cache.images.end()) return found->second.get();
+  std::unique_lock<std::mutex> lock(cache.mutex);
+  auto [found, inserted] = cache.images.try_emplace(path);
+  CachedImage& entry = found->second;  // map nodes stay where they are
+  if (!inserted) {
+    cache.decoded.wait(lock, [&entry] { return entry.ready; });
+    return entry.picture.get();
+  }
+  lock.unlock();
   std::string bytes;
   std::unique_ptr<Picture> image =
-      resources.ReadFile(path, &bytes) ? DecodePicture(bytes) : nullptr;
-  const Picture* result = image.get();
-  cache.images[path] = std::move(image);
-  return result;
+      CResourceManager::GetInstance().ReadFile(path, &bytes) ? DecodePicture(bytes) : nullptr;
+  lock.lock();
+  entry.picture = std::move(image);
+  entry.ready = true;
+  cache.decoded.notify_all();
+  return entry.picture.get();
 }
 
 }  // namespace
@@ -62,6 +78,13 @@ ScaledImage GetImageForScale(const std::wstring& file, double scale) {
   }
   return ScaledImage{GetImageAt(path), 1};
 }
+
+ImagePrefetch::ImagePrefetch(std::vector<std::wstring> files, double scale)
+    : thread_([files = std::move(files), scale] {
+        for (const std::wstring& file : files) GetImageForScale(file, scale);
+      }) {}
+
+ImagePrefetch::~ImagePrefetch() { thread_.join(); }
 
 void ClearImageCache() {
   ImageCache& cache = Cache();

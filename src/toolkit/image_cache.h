@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "toolkit/picture.h"
 
@@ -33,8 +35,24 @@ ScaledImage GetImageForScale(const std::wstring& file, double scale);
 // The package path of the double-density picture for a 1x picture's path.
 std::wstring DoubleDensityPath(const std::wstring& path);
 
+// Reads and decodes pictures into the cache on a thread of its own while the
+// caller goes on (GetImageForScale for each of `files` at `scale`), so that
+// a window's first frame finds the pictures it shows already decoded. A
+// picture asked for while the thread still decodes it is waited for, never
+// decoded twice. The destructor waits for the thread.
+class ImagePrefetch {
+ public:
+  ImagePrefetch(std::vector<std::wstring> files, double scale);
+  ~ImagePrefetch();
+  ImagePrefetch(const ImagePrefetch&) = delete;
+  ImagePrefetch& operator=(const ImagePrefetch&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
 // Drops every cached picture (tests that swap the resource package). No
-// picture of the cache may be in use.
+// picture of the cache may be in use, and no ImagePrefetch may run.
 void ClearImageCache();
 
 }  // namespace toolkit

@@ -4,8 +4,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "toolkit/bitmap.h"
@@ -255,6 +258,44 @@ TEST_F(RealSkinTest, TranslatedTextsRenderWithRealGlyphs) {
   LoadLanguage("de");
   Rendered de(pm());
   EXPECT_GT(Differences(en.get(), de.get(), UiRect{10, 451, 770, 475}), 50);
+}
+
+// The pictures a window decodes ahead of its first frame: those of visible
+// controls in their present state, decoded once whichever thread asks first.
+TEST_F(RealSkinTest, ShownPicturesArePrefetchedOnceForEveryThread) {
+  auto shown = [this] {
+    std::vector<std::wstring> files;
+    std::function<void(const CControlUI*)> walk = [&](const CControlUI* control) {
+      if (!control->IsVisible()) return;
+      control->CollectShownImages(&files);
+      for (int i = 0; i < control->GetCount(); ++i) walk(control->GetItemAt(i));
+    };
+    walk(pm().GetRoot());
+    return files;
+  };
+  const std::vector<std::wstring> normal = shown();
+  auto has = [](const std::vector<std::wstring>& files, const wchar_t* file) {
+    return std::find(files.begin(), files.end(), file) != files.end();
+  };
+  EXPECT_TRUE(has(normal, L"img_back"));
+  EXPECT_TRUE(has(normal, L"button_normal"));
+  EXPECT_FALSE(has(normal, L"button_hover"));
+  pm().OnMouseMove(460, 330);
+  EXPECT_TRUE(has(shown(), L"button_hover"));
+  EXPECT_FALSE(has(shown(), L"button_normal"));
+
+  std::vector<const Picture*> here;
+  {
+    ImagePrefetch prefetch(normal, 1);
+    for (auto file = normal.rbegin(); file != normal.rend(); ++file) {
+      here.push_back(GetImage(*file));
+    }
+  }
+  std::reverse(here.begin(), here.end());
+  for (size_t i = 0; i < normal.size(); ++i) {
+    ASSERT_NE(nullptr, here[i]) << platform::EncodeUtf8(normal[i]);
+    EXPECT_EQ(here[i], GetImage(normal[i])) << platform::EncodeUtf8(normal[i]);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "toolkit/canvas_cairo_posix.h"
@@ -29,6 +32,8 @@ struct CWindowWnd::Host {
   int margin = 0;  // shadow width around the client area (0: no shadow)
   int client_width = 0;
   int client_height = 0;
+  // Decodes the first frame's pictures while GTK builds the window.
+  std::unique_ptr<ImagePrefetch> prefetch;
 
   CWindowWnd* owner() const { return token->window; }
 
@@ -47,6 +52,23 @@ struct CWindowWnd::Host {
   void UpdateCursor(int x, int y);
   void ApplySize();
 };
+
+namespace {
+
+void CollectShownImages(const CControlUI* control, std::vector<std::wstring>* files) {
+  if (control == nullptr || !control->IsVisible()) return;
+  control->CollectShownImages(files);
+  for (int i = 0; i < control->GetCount(); ++i) CollectShownImages(control->GetItemAt(i), files);
+}
+
+// The device scale GTK will give a new window: that of the screen.
+double ScreenScale() {
+  GdkScreen* screen = gdk_screen_get_default();
+  GdkWindow* root = screen ? gdk_screen_get_root_window(screen) : nullptr;
+  return root ? gdk_window_get_scale_factor(root) : 1;
+}
+
+}  // namespace
 
 gboolean CWindowWnd::Host::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   Host* host = static_cast<Host*>(self);
@@ -244,6 +266,13 @@ HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int
     host_.reset();
     return nullptr;
   }
+
+  // Building the first GTK window loads the theme (tens of milliseconds);
+  // the pictures of the first frame are decoded meanwhile on the other
+  // processor.
+  std::vector<std::wstring> shown;
+  CollectShownImages(pm_.GetRoot(), &shown);
+  if (!shown.empty()) host->prefetch = std::make_unique<ImagePrefetch>(shown, ScreenScale());
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   host->window = window;
