@@ -488,11 +488,15 @@ TEST_F(PackageServerTest, LogsOneLinePerRequestWithoutTheClientId) {
   thread_.join();
   std::lock_guard<std::mutex> lock(log_mutex_);
   ASSERT_EQ(log_.size(), 2u);
-  EXPECT_NE(log_[0].find(" 127.0.0.1 GET /package/package-info 200 "), std::string::npos)
-      << log_[0];
-  EXPECT_NE(log_[0].find("op_id=3501 game_id=2011502 branch_id=7"), std::string::npos) << log_[0];
-  EXPECT_EQ(log_[0].find("feedface"), std::string::npos) << log_[0];
-  EXPECT_NE(log_[1].find("GET /packages/missing.zip 404"), std::string::npos) << log_[1];
+  // A line is written once its reply has gone out, by the connection's own
+  // thread: the second request's line may come first.
+  const bool info_first = log_[0].find("package-info") != std::string::npos;
+  const std::string& info = log_[info_first ? 0 : 1];
+  const std::string& file = log_[info_first ? 1 : 0];
+  EXPECT_NE(info.find(" 127.0.0.1 GET /package/package-info 200 "), std::string::npos) << info;
+  EXPECT_NE(info.find("op_id=3501 game_id=2011502 branch_id=7"), std::string::npos) << info;
+  EXPECT_EQ(info.find("feedface"), std::string::npos) << info;
+  EXPECT_NE(file.find("GET /packages/missing.zip 404"), std::string::npos) << file;
 }
 
 TEST_F(PackageServerTest, BaseUrlOptionPrefixesPackageUrls) {
