@@ -116,6 +116,11 @@ function(add_game_installer)
   # INSTALLER_NAME is the whole file name, its extension included.
   set_target_properties(${G_TARGET} PROPERTIES OUTPUT_NAME "${INSTALLER_NAME}" SUFFIX ""
                                                RUNTIME_OUTPUT_DIRECTORY "${G_OUTPUT_DIR}")
+  if(WIN32)
+    # Without the data and constants nothing reaches: the libraries and our
+    # sources are compiled with a section per function and object.
+    target_link_options(${G_TARGET} PRIVATE -Wl,--gc-sections)
+  endif()
   if(WIN32 AND own_entry)
     set_target_properties(${G_TARGET} PROPERTIES WIN32_EXECUTABLE TRUE)
     target_link_options(${G_TARGET} PRIVATE -municode)

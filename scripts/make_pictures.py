@@ -8,13 +8,18 @@ Usage: /usr/bin/python3 scripts/make_pictures.py [--sheet docs/pictures.png]
 
 Deterministic: every random choice comes from a fixed seed, so the same
 python3-cairo and fonts (fonts-noto-core) give the same files. Run it after
-changing a picture's design and commit the PNGs it writes.
+changing a picture's design and commit the PNGs it writes. The files are
+written by our own encoder (png_bytes), which tries the usual PNG filter
+choices at zlib level 9 and keeps the smallest: they travel inside every
+installer. It takes about a minute.
 """
 
 import argparse
 import math
 import os
 import random
+import struct
+import zlib
 
 import cairo
 
@@ -681,6 +686,118 @@ def progress_dot():
     return surf
 
 
+# --- PNG files -----------------------------------------------------------------
+
+def png_rows(surf):
+    """The picture's rows as a PNG stores them, and the bytes per pixel: RGB
+    when every pixel is opaque, else RGBA with the colour unpremultiplied as
+    cairo's own writer rounds it."""
+    surf.flush()
+    width, height, stride = surf.get_width(), surf.get_height(), surf.get_stride()
+    data = bytes(surf.get_data())  # B, G, R, A per pixel (little-endian ARGB32)
+    opaque = all(data[y * stride + 3:y * stride + 4 * width:4] == b"\xff" * width
+                 for y in range(height))
+    rows = []
+    for y in range(height):
+        pixels = data[y * stride:y * stride + 4 * width]
+        if opaque:
+            row = bytearray(3 * width)
+            row[0::3], row[1::3], row[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        else:
+            row = bytearray(4 * width)
+            for x in range(width):
+                b, g, r, a = pixels[4 * x:4 * x + 4]
+                if a:
+                    row[4 * x:4 * x + 4] = bytes(((r * 255 + a // 2) // a, (g * 255 + a // 2) // a,
+                                                  (b * 255 + a // 2) // a, a))
+        rows.append(bytes(row))
+    return rows, 3 if opaque else 4
+
+
+def filtered_rows(row, prior, bpp):
+    """The row under each of the five PNG filters (none, sub, up, average,
+    Paeth), given the row above it."""
+    n = len(row)
+    left = bytes(bpp) + row[:n - bpp]
+    up_left = bytes(bpp) + prior[:n - bpp]
+    sub = bytes((row[i] - left[i]) & 255 for i in range(n))
+    up = bytes((row[i] - prior[i]) & 255 for i in range(n))
+    average = bytes((row[i] - ((left[i] + prior[i]) >> 1)) & 255 for i in range(n))
+    paeth = bytearray(n)
+    for i in range(n):
+        a, b, c = left[i], prior[i], up_left[i]
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        predictor = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+        paeth[i] = (row[i] - predictor) & 255
+    return [row, sub, up, average, bytes(paeth)]
+
+
+def row_entropy(data):
+    counts = [0] * 256
+    for value in data:
+        counts[value] += 1
+    return -sum(c * math.log2(c / len(data)) for c in counts if c)
+
+
+def deflate(chunks, strategy):
+    compressor = zlib.compressobj(9, zlib.DEFLATED, 15, 9, strategy)
+    return b"".join(compressor.compress(chunk) for chunk in chunks) + compressor.flush()
+
+
+def greedy_deflate(candidates, strategy):
+    """Each row with the filter whose bytes the stream so far compresses best."""
+    compressor = zlib.compressobj(9, zlib.DEFLATED, 15, 9, strategy)
+    out = []
+    for filters in candidates:
+        def cost(kind):
+            trial = compressor.copy()
+            data = bytes([kind]) + filters[kind]
+            return len(trial.compress(data)) + len(trial.flush(zlib.Z_SYNC_FLUSH))
+        kind = min(range(5), key=cost)
+        out.append(compressor.compress(bytes([kind]) + filters[kind]))
+    out.append(compressor.flush())
+    return b"".join(out)
+
+
+def png_bytes(surf):
+    """The picture as the smallest PNG of the usual filter choices (one filter
+    for all rows, the least sum of differences or entropy per row, or the row
+    filter that compresses best so far), each deflated at zlib level 9 with
+    the default and the filtered strategy. Lossless: the same pixels as
+    cairo's own writer."""
+    rows, bpp = png_rows(surf)
+    candidates = []
+    prior = bytes(len(rows[0]))
+    for row in rows:
+        candidates.append(filtered_rows(row, prior, bpp))
+        prior = row
+    choices = [[kind] * len(rows) for kind in range(5)]
+    choices.append([min(range(5), key=lambda k, f=f: sum(v if v < 128 else 256 - v for v in f[k]))
+                    for f in candidates])
+    choices.append([min(range(5), key=lambda k, f=f: row_entropy(f[k])) for f in candidates])
+    streams = []
+    for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED):
+        for kinds in choices:
+            streams.append(deflate([bytes([k]) + f[k] for k, f in zip(kinds, candidates)],
+                                   strategy))
+        streams.append(greedy_deflate(candidates, strategy))
+    idat = min(streams, key=len)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    header = struct.pack(">IIBBBBB", surf.get_width(), surf.get_height(), 8,
+                         2 if bpp == 3 else 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", idat) +
+            chunk(b"IEND", b""))
+
+
+def write_png(surf, path):
+    with open(path, "wb") as out:
+        out.write(png_bytes(surf))
+
+
 # --- All pictures and the contact sheet -----------------------------------
 
 def pictures():
@@ -760,11 +877,11 @@ def main():
     os.makedirs(IMG, exist_ok=True)
     items = pictures()
     for name, surf in items:
-        surf.write_to_png(os.path.join(IMG, name))
+        write_png(surf, os.path.join(IMG, name))
     SCALE = 2
     for name, surf in pictures():
         if name not in ONLY_1X:
-            surf.write_to_png(os.path.join(IMG, name.replace(".png", "@2x.png")))
+            write_png(surf, os.path.join(IMG, name.replace(".png", "@2x.png")))
     SCALE = 1
     if args.sheet:
         contact_sheet(items, args.sheet)

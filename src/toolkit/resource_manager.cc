@@ -2,12 +2,11 @@
 
 #include <json/json.h>
 
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 
 #include "platform/executable_path.h"
 #include "platform/native_path.h"
+#include "platform/random_access_file.h"
 #include "platform/utf8.h"
 #include "toolkit/memory_zip.h"
 
@@ -106,14 +105,24 @@ bool CResourceManager::ReadFileLocked(const std::wstring& path, std::string* byt
     return zip_ != nullptr && zip_->Read(PackageName(path), bytes);
   }
   if (resource_type_ != kResourceTypeFile) return false;
-  std::ifstream in(platform::ToNativePath(resource_path_) + PackageName(path), std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    bytes->clear();
-    return false;
+  platform::RandomAccessFile file;
+  if (!file.Open(platform::ToNativePath(resource_path_) + PackageName(path))) return false;
+  // To the end as it is now, should the file have grown since it was opened.
+  std::size_t done = 0;
+  bytes->resize(static_cast<std::size_t>(file.size()));
+  for (;;) {
+    if (done == bytes->size()) bytes->resize(done + 64 * 1024);
+    const int64_t got = file.ReadAt(done, &(*bytes)[done], bytes->size() - done);
+    if (got < 0) {
+      bytes->clear();
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+    if (done < bytes->size()) {  // a short read ends at the end of the file
+      bytes->resize(done);
+      return true;
+    }
   }
-  return true;
 }
 
 bool CResourceManager::LoadResourceList(const std::wstring& path) {
