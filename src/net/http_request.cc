@@ -7,7 +7,7 @@
 #include <new>
 
 #include "net/transfer_security.h"
-#include "platform/native_path.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ int CHttpRequest::ProgressHook(void* self, curl_off_t, curl_off_t, curl_off_t, c
 
 size_t CHttpRequest::WriteToFile(const char* data, size_t size, size_t count) {
   if (target_stream_ == nullptr) {
-    target_stream_ = std::fopen(platform::ToNativePath(target_file_).c_str(), "wb");
+    target_stream_ = platform::OpenFileForWriting(target_file_);
     // Any count other than the one given aborts the transfer (write error).
     if (target_stream_ == nullptr) return 0;
   }

@@ -6,7 +6,6 @@
 
 #include "net/transfer_security.h"
 #include "platform/file_system.h"
-#include "platform/native_path.h"
 #include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
@@ -142,7 +141,7 @@ bool UrlDownloader::OpenTarget() {
 
 bool UrlDownloader::ObserveExistingContent() {
   if (observer_ == nullptr || resume_offset_ <= 0) return true;
-  std::FILE* file = std::fopen(platform::ToNativePath(path_).c_str(), "rbe");
+  std::FILE* file = platform::OpenFileForReading(path_);
   if (file == nullptr) return false;
   std::vector<char> buffer(256 * 1024);
   int64_t left = resume_offset_;

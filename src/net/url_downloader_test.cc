@@ -69,7 +69,9 @@ class UrlDownloaderTest : public testing::Test {
   }
 
   TestHttpServer server_;
-  std::string dir_ = testsupport::MakeTempDir();
+  // A folder name beyond ASCII, as a player's may be: the file is reached by
+  // its wide name.
+  std::string dir_ = testsupport::MakeTempDir("Spiele \xC3\x9C" "bung \xE4\xB8\xAD");
   RecordingDelegate delegate_;
   UrlDownloader downloader_;
 };
