@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/executable_path.h"
 #include "platform/ini_profile.h"
 #include "platform/settings_store.h"
 #include "platform/user_folders.h"
@@ -24,16 +25,6 @@
 #include "uninstall_steps.h"
 
 namespace {
-
-std::wstring OwnPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (length == 0) return std::wstring();
-    if (length < path.size()) return path.substr(0, length);
-    path.resize(path.size() * 2);
-  }
-}
 
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -70,7 +61,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       return 2;
     }
   }
-  const std::wstring self = OwnPath();
+  const std::wstring self = platform::ExecutablePath();
   const std::wstring folder = FolderOf(self);
   if (folder.empty()) {
     std::fprintf(stderr, "cannot find the install folder\n");
@@ -112,11 +103,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (GetFileAttributesW(self.c_str()) != INVALID_FILE_ATTRIBUTES &&
       MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
     MoveFileExW(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    const std::wstring parent = FolderOf(folder);
-    if (!product.empty() && parent.size() > product.size() &&
-        parent.compare(parent.size() - product.size(), product.size(), product) == 0 &&
-        (parent[parent.size() - product.size() - 1] == L'\\')) {
-      MoveFileExW(parent.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    const std::string parent = demo::ProductFolderOf(folder_utf8, platform::EncodeUtf8(product));
+    if (!parent.empty()) {
+      MoveFileExW(platform::DecodeUtf8(parent).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
     std::printf("removed at the next restart: %s\n", platform::EncodeUtf8(self).c_str());
     summary += self + L" (at the next restart)\n";

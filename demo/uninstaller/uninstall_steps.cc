@@ -95,18 +95,23 @@ std::vector<std::string> RemoveGameFiles(const std::string& folder,
   return removed;
 }
 
-std::vector<std::string> RemoveProductFolder(const std::string& folder,
-                                             const std::string& product) {
+std::string ProductFolderOf(const std::string& folder, const std::string& product) {
   std::string parent = folder;
   while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\')) parent.pop_back();
   const std::size_t separator = parent.find_last_of("/\\");
-  if (product.empty() || separator == std::string::npos) return {};
+  if (product.empty() || separator == std::string::npos) return std::string();
   parent.erase(separator);
   const std::size_t name = parent.find_last_of("/\\");
   if (name == std::string::npos || parent.compare(name + 1, std::string::npos, product) != 0) {
-    return {};
+    return std::string();
   }
-  if (!platform::RemoveEmptyDirectory(Wide(parent))) return {};
+  return parent;
+}
+
+std::vector<std::string> RemoveProductFolder(const std::string& folder,
+                                             const std::string& product) {
+  const std::string parent = ProductFolderOf(folder, product);
+  if (parent.empty() || !platform::RemoveEmptyDirectory(Wide(parent))) return {};
   return {Join(parent, "")};
 }
 

@@ -28,9 +28,13 @@ std::vector<std::string> ReadManifest(const std::string& folder);
 std::vector<std::string> RemoveGameFiles(const std::string& folder,
                                          const std::vector<std::string>& manifest);
 
-// Removes the parent of the install folder `folder` when it is empty and
-// named `product`: the installer makes the game's folder as
-// "<chosen folder>/<product>/app". Returns the path removed, if any.
+// The parent of the install folder `folder` when it is named `product` (the
+// installer makes the game's folder as "<chosen folder>/<product>/app");
+// empty otherwise.
+std::string ProductFolderOf(const std::string& folder, const std::string& product);
+
+// Removes ProductFolderOf(folder, product) when it is empty. Returns the
+// path removed, if any.
 std::vector<std::string> RemoveProductFolder(const std::string& folder, const std::string& product);
 
 // Removes the shortcuts in `folders`, and in their immediate subfolders,

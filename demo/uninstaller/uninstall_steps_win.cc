@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/file_system.h"
+#include "platform/settings_store.h"
 #include "platform/shell_link.h"
 #include "platform/utf8.h"
 #include "uninstall_steps.h"
@@ -54,18 +55,9 @@ void ForEachEntry(const std::wstring& folder,
 
 // The string value `name` of HKEY_CURRENT_USER\`key`; empty when missing.
 std::wstring ReadValue(const std::wstring& key, const std::wstring& name) {
-  DWORD size = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
-                   &size) != ERROR_SUCCESS ||
-      size < sizeof(wchar_t)) {
-    return std::wstring();
-  }
-  std::wstring value(size / sizeof(wchar_t), L'\0');
-  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, &value[0],
-                   &size) != ERROR_SUCCESS) {
-    return std::wstring();
-  }
-  value.resize(wcsnlen(value.c_str(), value.size()));
+  platform::SettingsKey settings;
+  std::wstring value;
+  if (!settings.Open(key) || !settings.ReadString(name, &value)) value.clear();
   return value;
 }
 

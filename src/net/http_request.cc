@@ -96,9 +96,11 @@ int CHttpRequest::ProgressHook(void* self, curl_off_t, curl_off_t, curl_off_t, c
 
 size_t CHttpRequest::WriteToFile(const char* data, size_t size, size_t count) {
   if (target_stream_ == nullptr) {
-    target_stream_ = platform::OpenFileForWriting(target_file_);
+    // The file starts empty; it is never written through a link.
+    target_stream_ = platform::OpenFileForAppend(target_file_);
     // Any count other than the one given aborts the transfer (write error).
     if (target_stream_ == nullptr) return 0;
+    if (!platform::TruncateOpenFile(target_stream_)) return 0;
   }
   return std::fwrite(data, size, count, target_stream_);
 }

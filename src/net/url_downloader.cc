@@ -6,6 +6,8 @@
 
 #include "net/transfer_security.h"
 #include "platform/file_system.h"
+#include "platform/native_path.h"
+#include "platform/random_access_file.h"
 #include "util/folder_utils.h"
 #include "util/path_utils.h"
 #include "util/text_convert.h"
@@ -141,19 +143,19 @@ bool UrlDownloader::OpenTarget() {
 
 bool UrlDownloader::ObserveExistingContent() {
   if (observer_ == nullptr || resume_offset_ <= 0) return true;
-  std::FILE* file = platform::OpenFileForReading(path_);
-  if (file == nullptr) return false;
+  platform::RandomAccessFile file;
+  if (!file.Open(platform::ToNativePath(path_))) return false;
   std::vector<char> buffer(256 * 1024);
-  int64_t left = resume_offset_;
-  while (left > 0) {
-    const size_t want = static_cast<size_t>(std::min<int64_t>(left, buffer.size()));
-    const size_t got = std::fread(buffer.data(), 1, want, file);
-    if (got == 0) break;
-    observer_->OnContent(buffer.data(), got);
-    left -= static_cast<int64_t>(got);
+  int64_t done = 0;
+  while (done < resume_offset_) {
+    const size_t want =
+        static_cast<size_t>(std::min<int64_t>(resume_offset_ - done, buffer.size()));
+    const int64_t got = file.ReadAt(static_cast<uint64_t>(done), buffer.data(), want);
+    if (got <= 0) break;
+    observer_->OnContent(buffer.data(), static_cast<size_t>(got));
+    done += got;
   }
-  std::fclose(file);
-  return left == 0;
+  return done == resume_offset_;
 }
 
 bool UrlDownloader::Fail() {

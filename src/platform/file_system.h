@@ -46,13 +46,6 @@ bool RemoveIfLink(const std::wstring& path);
 // caller closes the stream with fclose.
 std::FILE* OpenFileForAppend(const std::wstring& path);
 
-// Opens `path` as a stdio stream for reading ("rb") or for writing from
-// empty ("wb"), by its wide name (on Windows not through the ANSI code page,
-// which cannot name every file), and not inherited by programs we start.
-// Null on failure; the caller closes the stream with fclose.
-std::FILE* OpenFileForReading(const std::wstring& path);
-std::FILE* OpenFileForWriting(const std::wstring& path);
-
 // Cuts the file open as `file` to length 0. False when that fails.
 bool TruncateOpenFile(std::FILE* file);
 

@@ -141,14 +141,6 @@ std::FILE* OpenFileForAppend(const std::wstring& path) {
   return file;
 }
 
-std::FILE* OpenFileForReading(const std::wstring& path) {
-  return path.empty() ? nullptr : std::fopen(ToNativePath(path).c_str(), "rbe");
-}
-
-std::FILE* OpenFileForWriting(const std::wstring& path) {
-  return path.empty() ? nullptr : std::fopen(ToNativePath(path).c_str(), "wbe");
-}
-
 bool TruncateOpenFile(std::FILE* file) {
   return file != nullptr && std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0;
 }

@@ -130,15 +130,6 @@ std::FILE* OpenFileForAppend(const std::wstring& path) {
   return stream;
 }
 
-// "N": the descriptor is not inherited.
-std::FILE* OpenFileForReading(const std::wstring& path) {
-  return path.empty() ? nullptr : _wfopen(path.c_str(), L"rbN");
-}
-
-std::FILE* OpenFileForWriting(const std::wstring& path) {
-  return path.empty() ? nullptr : _wfopen(path.c_str(), L"wbN");
-}
-
 bool TruncateOpenFile(std::FILE* file) {
   if (file == nullptr || std::fflush(file) != 0) return false;
   return _chsize_s(_fileno(file), 0) == 0;
