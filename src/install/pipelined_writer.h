@@ -48,14 +48,19 @@ class PipelinedWriter {
   void Loop();
 
   const std::size_t buffer_size_;
+  const std::size_t batch_;  // pieces a sleeping side waits for
   std::vector<std::vector<char>> buffers_;
   std::size_t acquired_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable work_;  // the writer waits on it
+  std::condition_variable room_;  // the producer waits on it
   std::deque<Piece> queued_;                   // guarded by mutex_
   std::vector<std::size_t> free_;              // guarded by mutex_
   bool writing_ = false;                       // the writer holds a piece; guarded
+  bool writer_waiting_ = false;                // guarded
+  bool producer_waiting_ = false;              // in Acquire or End; guarded
+  bool ending_ = false;                        // End waits for the rest; guarded
   bool failed_ = false;                        // guarded
   bool stopping_ = false;                      // guarded
   platform::ReplacementFile* file_ = nullptr;  // guarded

@@ -3,9 +3,11 @@
 #include <minizip/unzip.h>
 
 #include "install/pipelined_writer.h"
+#include "install/zip_entry_data.h"
 #include "install/zip_entry_name.h"
 #include "install/zip_read_buffer.h"
 #include "platform/native_path.h"
+#include "platform/random_access_file.h"
 
 namespace {
 
@@ -74,7 +76,14 @@ bool ZipArchive::Open(const std::wstring& path) {
   FillBufferedReadFunctions(&functions);
   zip_ = unzOpen2_64(narrow.c_str(), &functions);
   current_index_ = -1;
-  return zip_ != nullptr;
+  if (zip_ == nullptr) return false;
+  // Entries' data is read through a handle of its own (see zip_entry_data.h).
+  data_file_ = std::make_unique<platform::RandomAccessFile>();
+  if (!data_file_->Open(narrow)) {
+    Close();
+    return false;
+  }
+  return true;
 }
 
 bool ZipArchive::SetBaseFolder(const std::wstring& folder) {
@@ -167,13 +176,11 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
   const std::string path = PrepareFolders(facts);
   if (path.empty()) return false;
   if (facts.is_folder) return true;
-  if (!GoToEntry(index) || unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
+  ZipEntryData data;
+  if (!GoToEntry(index) || !OpenCurrentEntryData(&data)) return false;
   platform::ReplacementFile file;
-  if (!file.Create(path)) {
-    unzCloseCurrentFile(Handle(zip_));
-    return false;
-  }
-  return CopyOpenEntry(facts, &file);
+  if (!file.Create(path)) return false;
+  return CopyEntry(facts, data, &file);
 }
 
 ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts,
@@ -185,13 +192,11 @@ ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts,
   current_index_ = -1;
   if (unzGoToFilePos64(Handle(zip_), &position) != UNZ_OK) return ZipContentResult::kUnopenable;
   current_index_ = facts.index;
-  if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return ZipContentResult::kUnopenable;
+  ZipEntryData data;
+  if (!OpenCurrentEntryData(&data)) return ZipContentResult::kUnopenable;
   platform::ReplacementFile file;
-  if (!file.Create(path)) {
-    unzCloseCurrentFile(Handle(zip_));
-    return ZipContentResult::kFailed;
-  }
-  return CopyOpenEntry(facts, &file) ? ZipContentResult::kWritten : ZipContentResult::kFailed;
+  if (!file.Create(path)) return ZipContentResult::kFailed;
+  return CopyEntry(facts, data, &file) ? ZipContentResult::kWritten : ZipContentResult::kFailed;
 }
 
 bool ZipArchive::PlaceWrittenEntry(const ZipEntryFacts& facts, ZipContentResult content,
@@ -207,21 +212,38 @@ bool ZipArchive::PlaceWrittenEntry(const ZipEntryFacts& facts, ZipContentResult 
   return content == ZipContentResult::kWritten && platform::MoveFinishedFile(written, path);
 }
 
-bool ZipArchive::CopyOpenEntry(const ZipEntryFacts& facts, platform::ReplacementFile* file) {
+bool ZipArchive::OpenCurrentEntryData(ZipEntryData* data) {
+  // minizip opens the entry to check its local header against the
+  // directory; the data is then read without it.
+  if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
+  unz_file_info64 info;
+  const ZPOS64_T offset = unzGetCurrentFileZStreamPos64(Handle(zip_));
+  const bool ok = offset != 0 && unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr,
+                                                         0, nullptr, 0) == UNZ_OK;
+  unzCloseCurrentFile(Handle(zip_));
+  if (!ok) return false;
+  data->offset = offset;
+  data->method = static_cast<int>(info.compression_method);
+  data->compressed_size = info.compressed_size;
+  data->size = info.uncompressed_size;
+  data->crc = static_cast<uint32_t>(info.crc);
+  return reader_.Begin(data_file_.get(), *data);
+}
+
+bool ZipArchive::CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
+                           platform::ReplacementFile* file) {
   bool ok = true;
   // Large files are written on the writer's thread while the next piece
   // inflates; small ones are not worth the hand-over.
-  const bool pipelined = facts.size > kBufferSize;
-  if (pipelined && !writer_) writer_ = std::make_unique<PipelinedWriter>(kBufferSize, 3);
+  const bool pipelined = data.size > kBufferSize;
+  if (pipelined && !writer_) writer_ = std::make_unique<PipelinedWriter>(kBufferSize, 6);
   if (!pipelined && buffer_.empty()) buffer_.resize(kBufferSize);
   if (pipelined) writer_->Begin(file);
-  uint64_t total = 0;
   while (ok) {
     char* buffer = pipelined ? writer_->Acquire() : buffer_.data();
-    int got = unzReadCurrentFile(Handle(zip_), buffer, static_cast<unsigned>(kBufferSize));
+    const int64_t got = reader_.Read(buffer, kBufferSize);
     if (got < 0) ok = false;
-    std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
-    total += size;
+    const std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
     if (pipelined) {
       ok = writer_->Submit(size) && ok;
     } else if (size > 0) {
@@ -231,8 +253,7 @@ bool ZipArchive::CopyOpenEntry(const ZipEntryFacts& facts, platform::Replacement
   }
   if (pipelined) ok = writer_->End() && ok;
   // A damaged entry may inflate cleanly: its CRC mismatch shows only here.
-  if (unzCloseCurrentFile(Handle(zip_)) != UNZ_OK) ok = false;
-  if (ok && total != facts.size) ok = false;
+  if (!reader_.Finish() || data.size != facts.size) ok = false;
   if (!ok) {
     file->Abandon();
     return false;
@@ -243,6 +264,7 @@ bool ZipArchive::CopyOpenEntry(const ZipEntryFacts& facts, platform::Replacement
 void ZipArchive::Close() {
   if (zip_) unzClose(Handle(zip_));
   zip_ = nullptr;
+  data_file_.reset();
   current_index_ = -1;
   base_folder_.clear();
 }

@@ -16,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "install/zip_entry_data.h"
 #include "platform/extract_output.h"
 
 class PipelinedWriter;
+namespace platform {
+class RandomAccessFile;
+}
 
 // What extracting one entry needs to know of it, read from the archive's
 // directory: enough to find the entry again from any ZipArchive opened on
@@ -104,13 +108,19 @@ class ZipArchive {
   // Checks the name and makes the folders above a file entry (the folder
   // itself for a folder entry). The path the entry gets, or empty on failure.
   std::string PrepareFolders(const ZipEntryFacts& facts);
-  // Inflates the current, opened entry into `file`; true when all of it was
-  // written and checked.
-  bool CopyOpenEntry(const ZipEntryFacts& facts, platform::ReplacementFile* file);
+  // Checks the current entry's local header and starts reading its data;
+  // false when it cannot be opened (nothing has been made then).
+  bool OpenCurrentEntryData(ZipEntryData* data);
+  // Inflates the entry whose reading OpenCurrentEntryData started into
+  // `file`; true when all of it was written and checked.
+  bool CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
+                 platform::ReplacementFile* file);
 
   void* zip_ = nullptr;  // unzFile
   int64_t current_index_ = -1;
   std::string base_folder_;  // UTF-8, ends with "/"
+  std::unique_ptr<platform::RandomAccessFile> data_file_;  // the package, for entries' data
+  ZipEntryReader reader_;
   std::vector<char> buffer_;
   std::unique_ptr<PipelinedWriter> writer_;  // made on the first large file
 };

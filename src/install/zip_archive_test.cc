@@ -86,6 +86,41 @@ TEST(ZipArchiveTest, DamagedEntryFailsAndLeavesNoFile) {
   EXPECT_FALSE(IsRegularFile(out + "/bad.txt"));
 }
 
+// Entries larger than every buffer on the way (the compressed blocks read,
+// the pieces written), stored and deflated, in a package with bytes before
+// the archive as a self-extracting one has: the content comes out whole,
+// and damage in the middle of a large deflated entry fails it.
+TEST(ZipArchiveTest, LargeEntriesComeOutWholeAndTheirDamageIsCaught) {
+  std::string dir = testsupport::MakeTempDir("zip");
+  std::string mixed, text;
+  uint32_t state = 12345;
+  for (int i = 0; i < 40000; ++i) {
+    text += "line " + std::to_string(i * 7) + " of the level\n";
+    state = state * 1103515245u + 12345u;
+    for (int j = 0; j < 24; ++j) mixed += static_cast<char>((state >> (j % 24)) & 0xff);
+    if (i % 3 == 0) mixed += text.substr(text.size() - 20);
+  }
+  const std::vector<ZipEntrySpec> entries = {
+      {"data/mixed.pak", mixed}, {"data/text.txt", text, false}, {"small.txt", "tiny"}};
+  ASSERT_TRUE(WriteZip(dir + "/plain.zip", entries));
+  const std::string archive = testsupport::ReadFile(dir + "/plain.zip");
+  ASSERT_TRUE(testsupport::WriteFile(dir + "/prefixed.zip", std::string(4321, 'P') + archive));
+  ASSERT_TRUE(ExtractAll(dir + "/prefixed.zip", dir + "/out"));
+  EXPECT_TRUE(testsupport::ReadFile(dir + "/out/data/mixed.pak") == mixed);
+  EXPECT_TRUE(testsupport::ReadFile(dir + "/out/data/text.txt") == text);
+  EXPECT_EQ(testsupport::ReadFile(dir + "/out/small.txt"), "tiny");
+
+  // Halfway into the first entry's data, which ends where the second's
+  // local header names it.
+  const std::size_t middle = archive.find("data/text.txt") / 2;
+  ASSERT_GT(middle, 100000u);
+  std::string damaged = archive;
+  damaged[middle] = static_cast<char>(damaged[middle] ^ 0x10);
+  ASSERT_TRUE(testsupport::WriteFile(dir + "/damaged.zip", damaged));
+  EXPECT_FALSE(ExtractAll(dir + "/damaged.zip", dir + "/out2"));
+  EXPECT_FALSE(IsRegularFile(dir + "/out2/data/mixed.pak"));
+}
+
 TEST(ZipArchiveTest, OpenAndCountFailures) {
   std::string dir = testsupport::MakeTempDir("zip");
   ZipArchive archive;
