@@ -23,7 +23,7 @@ uint32_t TableCrc32(uint32_t crc, const unsigned char* data, std::size_t size) {
 
 #ifdef ZIP_CRC32_FOLDING
 
-inline __m128i Load(const unsigned char* at) {
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Load(const unsigned char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
