@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 256 * 1024;
+// minizip reads the directory and the entries' local headers through the
+// block; entries' data is read apart (zip_entry_data.h). A larger block
+// would copy more of the package for every local header it fills in for.
+constexpr std::size_t kBlockSize = 64 * 1024;
 
 struct BufferedFile {
   platform::RandomAccessFile file;

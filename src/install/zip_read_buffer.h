@@ -1,9 +1,9 @@
 // File functions for minizip that read the archive through one large
 // buffer of their own.
 //
-// minizip reads compressed data in small pieces and repositions the file
-// before every piece; through these functions a repositioning is only a
-// number, and the file is read in large blocks, so extracting a package
+// minizip reads the directory record by record and repositions the file
+// before every read; through these functions a repositioning is only a
+// number, and the file is read in blocks, so reading a package's directory
 // costs a small fraction of the system calls. Behaviour is unchanged: the
 // same bytes reach minizip at the same offsets.
 //
