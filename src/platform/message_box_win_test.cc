@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/message_box.h"
 
@@ -40,14 +41,44 @@ HICON IconOf(HWND box) {
 
 // Runs before the test below, which leaves other threads' boxes answered at
 // once.
+// The icon's picture drawn at 32 x 32: two handles of one system icon (a
+// box may load its own copy) draw the same pixels, two icons do not.
+std::vector<uint32_t> PixelsOf(HICON icon) {
+  constexpr int kSide = 32;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kSide;
+  info.bmiHeader.biHeight = -kSide;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> pixels;
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dc != nullptr && bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    if (icon != nullptr && DrawIconEx(dc, 0, 0, icon, kSide, kSide, 0, nullptr, DI_NORMAL)) {
+      GdiFlush();
+      const uint32_t* first = static_cast<const uint32_t*>(bits);
+      pixels.assign(first, first + kSide * kSide);
+    }
+    SelectObject(dc, old);
+  }
+  if (bitmap != nullptr) DeleteObject(bitmap);
+  if (dc != nullptr) DeleteDC(dc);
+  return pixels;
+}
+
 TEST(MessageBoxWinTest, EachKindShowsItsSystemIcon) {
   const struct {
     MessageBoxIcon kind;
     const wchar_t* caption;
     LPCWSTR system_icon;
+    LPCWSTR other_icon;
   } cases[] = {
-      {MessageBoxIcon::kWarning, L"Warning", IDI_WARNING},
-      {MessageBoxIcon::kError, L"Error", IDI_ERROR},
+      {MessageBoxIcon::kWarning, L"Warning", IDI_WARNING, IDI_ERROR},
+      {MessageBoxIcon::kError, L"Error", IDI_ERROR, IDI_WARNING},
   };
   for (const auto& c : cases) {
     std::thread worker([&] { ShowMessageBox(L"text", c.caption, c.kind); });
@@ -56,13 +87,16 @@ TEST(MessageBoxWinTest, EachKindShowsItsSystemIcon) {
     if (box != nullptr) {
       // The box is found as soon as it exists; its icon comes with the
       // dialog's initialisation, which may still be running.
-      const HICON expected = LoadIconW(nullptr, c.system_icon);
-      HICON shown = IconOf(box);
+      const std::vector<uint32_t> expected = PixelsOf(LoadIconW(nullptr, c.system_icon));
+      const std::vector<uint32_t> other = PixelsOf(LoadIconW(nullptr, c.other_icon));
+      ASSERT_FALSE(expected.empty());
+      ASSERT_NE(expected, other);
+      std::vector<uint32_t> shown = PixelsOf(IconOf(box));
       for (int i = 0; i < 500 && shown != expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        shown = IconOf(box);
+        shown = PixelsOf(IconOf(box));
       }
-      EXPECT_EQ(shown, expected);
+      EXPECT_TRUE(shown == expected) << "the box does not show the system icon of its kind";
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
     worker.join();
