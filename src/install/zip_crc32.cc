@@ -12,13 +12,7 @@ namespace {
 // zlib's own, for short inputs, the tail of a long one, and processors
 // without carry-less multiplication.
 uint32_t TableCrc32(uint32_t crc, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    const uInt piece = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
-    crc = static_cast<uint32_t>(crc32(crc, data, piece));
-    data += piece;
-    size -= piece;
-  }
-  return crc;
+  return static_cast<uint32_t>(crc32_z(crc, data, size));
 }
 
 #ifdef ZIP_CRC32_FOLDING
