@@ -15,8 +15,13 @@
 namespace {
 
 constexpr uint32_t kForcedReportMs = 500;
-// Larger reads than libcurl's 16 KiB default: fewer write calls per byte.
+// Larger reads than libcurl's 16 KiB default.
 constexpr long kReceiveBufferBytes = 256 * 1024;
+// libcurl hands the body over in pieces of at most 16 KiB whatever it
+// reads at once; they are gathered and written once per read, or at this
+// size. A write call per 16 KiB cost the 1 GiB benchmark installation a
+// third more processor time in the kernel.
+constexpr std::size_t kWriteBytes = 256 * 1024;
 
 uint32_t TickCountMs() {
   auto since_start = std::chrono::steady_clock::now().time_since_epoch();
@@ -119,8 +124,7 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   long status = 0;
   bool ok =
       curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 400;
-  CleanUp();
-  return ok;
+  return CleanUp() && ok;
 }
 
 bool UrlDownloader::OpenTarget() {
@@ -163,7 +167,19 @@ bool UrlDownloader::Fail() {
   return false;
 }
 
-void UrlDownloader::CleanUp() {
+bool UrlDownloader::WritePending() {
+  if (pending_.empty()) return true;
+  const size_t written =
+      file_ != nullptr ? std::fwrite(pending_.data(), 1, pending_.size(), file_) : 0;
+  if (observer_ != nullptr && written > 0) observer_->OnContent(pending_.data(), written);
+  const bool complete = written == pending_.size();
+  pending_.clear();
+  return complete;
+}
+
+bool UrlDownloader::CleanUp() {
+  // Bytes received before a failure stay in the file for a resume.
+  const bool written = WritePending();
   last_result_ = 0;
   resume_offset_ = 0;
   if (transfer_ != nullptr) {
@@ -177,6 +193,7 @@ void UrlDownloader::CleanUp() {
   }
   curl_slist_free_all(headers_);
   headers_ = nullptr;
+  return written;
 }
 
 void UrlDownloader::RestartIfWholeFileSent() {
@@ -196,11 +213,12 @@ void UrlDownloader::RestartIfWholeFileSent() {
 size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* self) {
   auto* downloader = static_cast<UrlDownloader*>(self);
   downloader->RestartIfWholeFileSent();
-  const size_t written = std::fwrite(data, 1, size * count, downloader->file_);
-  if (downloader->observer_ != nullptr && written > 0) {
-    downloader->observer_->OnContent(data, written);
-  }
-  return written;
+  std::vector<char>& pending = downloader->pending_;
+  if (pending.capacity() < kWriteBytes) pending.reserve(kWriteBytes);
+  pending.insert(pending.end(), data, data + size * count);
+  // A failed write ends the transfer.
+  if (pending.size() >= kWriteBytes && !downloader->WritePending()) return 0;
+  return size * count;
 }
 
 int UrlDownloader::ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t,
@@ -208,6 +226,10 @@ int UrlDownloader::ProgressHook(void* self, curl_off_t total, curl_off_t now, cu
   auto* downloader = static_cast<UrlDownloader*>(self);
   if (downloader == nullptr) return 0;
   if (downloader->canceller_.ShouldAbort()) return 1;
+  // libcurl calls this after each read and at least once a second: what a
+  // read brought reaches the file (and the observer) without waiting for a
+  // whole piece, however slowly it comes. A failed write ends the transfer.
+  if (!downloader->WritePending()) return 1;
   downloader->OnTransferProgress(static_cast<double>(total), static_cast<double>(now));
   return 0;
 }

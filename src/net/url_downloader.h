@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "net/transfer_canceller.h"
 
@@ -116,8 +117,13 @@ class UrlDownloader {
   bool OpenTarget();
   // Shows the observer the file as it stands before the transfer writes.
   bool ObserveExistingContent();
+  // Writes the body gathered so far to the file and shows it to the
+  // observer; false when not all of it could be written.
+  bool WritePending();
   bool Fail();
-  void CleanUp();
+  // Writes what is gathered, then lets go of the transfer and the file.
+  // False when the gathered bytes could not all be written.
+  bool CleanUp();
   void Remember(const std::wstring& url, const std::wstring& path, int64_t point);
   // A 200 answer to a ranged request carries the whole file: start it again.
   void RestartIfWholeFileSent();
@@ -139,6 +145,7 @@ class UrlDownloader {
   std::wstring remembered_path_;
   net::TransferCanceller canceller_;
   std::FILE* file_ = nullptr;
+  std::vector<char> pending_;  // body received and not yet written
   CURL* transfer_ = nullptr;
   curl_slist* headers_ = nullptr;
   Delegate* delegate_ = nullptr;

@@ -71,7 +71,9 @@ class UrlDownloaderTest : public testing::Test {
   TestHttpServer server_;
   // A folder name beyond ASCII, as a player's may be: the file is reached by
   // its wide name.
-  std::string dir_ = testsupport::MakeTempDir("Spiele \xC3\x9C" "bung \xE4\xB8\xAD");
+  std::string dir_ = testsupport::MakeTempDir(
+      "Spiele \xC3\x9C"
+      "bung \xE4\xB8\xAD");
   RecordingDelegate delegate_;
   UrlDownloader downloader_;
 };
@@ -281,8 +283,18 @@ TEST_F(UrlDownloaderTest, ServerIgnoringTheRangeGivesAWholeFileNotADoubledOne) {
 class RecordingObserver : public UrlDownloader::ContentObserver {
  public:
   void OnRestart() override { seen.clear(); }
-  void OnContent(const char* data, size_t size) override { seen.append(data, size); }
+  void OnContent(const char* data, size_t size) override {
+    seen.append(data, size);
+    ++calls;
+    // What is reported must be in the file already: observers read it back.
+    std::error_code error;
+    if (!file.empty() && std::filesystem::file_size(file, error) < seen.size())
+      ahead_of_file = true;
+  }
   std::string seen;
+  std::string file;  // checked at every report when set
+  int calls = 0;
+  bool ahead_of_file = false;
 };
 
 TEST_F(UrlDownloaderTest, ContentObserverSeesExactlyTheFileFromItsFirstByte) {
@@ -305,13 +317,33 @@ TEST_F(UrlDownloaderTest, ContentObserverSeesExactlyTheFileFromItsFirstByte) {
     UrlDownloader downloader;
     RecordingObserver observer;
     observer.seen = "stale";
+    observer.file = dir_ + "/pkg.zip";
     downloader.SetContentObserver(&observer);
     if (c.on_disk > 0) downloader.SetResumeInfo(Url("/pkg.zip"), Path("pkg.zip"), 0);
     ASSERT_TRUE(downloader.Prepare(&delegate_, 0.8, 2));
     EXPECT_TRUE(downloader.Download(Url("/pkg.zip"), Path("pkg.zip")));
     EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
     EXPECT_TRUE(testsupport::SameBytes(observer.seen, data));
+    EXPECT_FALSE(observer.ahead_of_file);
   }
+}
+
+TEST_F(UrlDownloaderTest, ASlowBodyReachesTheFileAsItComes) {
+  // The body is written in larger pieces than libcurl hands over, but a
+  // slow one is not held back until such a piece is full.
+  const std::string data = PatternBody(20000);
+  Reply slow = Body(data);
+  slow.piece_bytes = 1000;
+  slow.piece_delay_ms = 50;
+  server_.Route("/slow.zip", slow);
+  RecordingObserver observer;
+  observer.file = dir_ + "/slow.zip";
+  downloader_.SetContentObserver(&observer);
+  EXPECT_TRUE(Fetch(Url("/slow.zip"), Path("slow.zip")));
+  EXPECT_TRUE(testsupport::SameBytes(Read("slow.zip"), data));
+  EXPECT_TRUE(testsupport::SameBytes(observer.seen, data));
+  EXPECT_GE(observer.calls, 5);
+  EXPECT_FALSE(observer.ahead_of_file);
 }
 
 TEST_F(UrlDownloaderTest, CutConnectionCanBeResumedByTheNextDownload) {
