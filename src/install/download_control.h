@@ -34,6 +34,7 @@
 
 class CHttpRequest;
 class FileFollowingDigest;
+class PreparedEntries;
 
 class DownLoadControl : public UrlDownloader::Delegate,
                         public std::enable_shared_from_this<DownLoadControl> {
@@ -101,9 +102,10 @@ class DownLoadControl : public UrlDownloader::Delegate,
   void Report(int stage, const std::wstring& text);
   // The extraction's attempts. With `digest`, entries are placed only once
   // it matches the package info's, and a package that does not match fails
-  // at once.
+  // at once. `prepared`, when given, holds entries inflated during the
+  // download.
   bool ExtractPackage(const std::wstring& package, const std::wstring& folder,
-                      FileFollowingDigest* digest);
+                      FileFollowingDigest* digest, PreparedEntries* prepared);
   std::shared_ptr<UrlDownloader> CurrentDownloader();
 
   InstallConfig config_;

@@ -7,6 +7,7 @@
 #include "install/download_control.h"
 #include "install/package_digest.h"
 #include "install/package_extract.h"
+#include "install/streamed_entries.h"
 #include "platform/extract_output.h"
 #include "platform/native_path.h"
 #include "util/folder_utils.h"
@@ -20,14 +21,34 @@ constexpr int kProgressBase = 2;
 constexpr int kExtractAttempts = 2;
 constexpr auto kPauseAfterFailedAttempt = std::chrono::milliseconds(500);
 
+// Hands what the downloader reports to each observer that is there.
+class BothObservers : public UrlDownloader::ContentObserver {
+ public:
+  BothObservers(UrlDownloader::ContentObserver* first, UrlDownloader::ContentObserver* second)
+      : first_(first), second_(second) {}
+  void OnRestart() override {
+    if (first_ != nullptr) first_->OnRestart();
+    if (second_ != nullptr) second_->OnRestart();
+  }
+  void OnContent(const char* data, size_t size) override {
+    if (first_ != nullptr) first_->OnContent(data, size);
+    if (second_ != nullptr) second_->OnContent(data, size);
+  }
+
+ private:
+  UrlDownloader::ContentObserver* const first_;
+  UrlDownloader::ContentObserver* const second_;
+};
+
 }  // namespace
 
 bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wstring& folder,
-                                     FileFollowingDigest* digest) {
+                                     FileFollowingDigest* digest, PreparedEntries* prepared) {
   // The entries inflate beside the package while the digest's last pieces
   // are read back; none takes its place in the install folder before the
   // digest has matched.
   ExtractOptions options;
+  options.prepared = prepared;
   if (digest != nullptr) {
     options.before_placing = [this, digest] { return digest->Matches(package_sha256_); };
   }
@@ -66,12 +87,20 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   if (package_has_sha256_) {
     digest = std::make_unique<FileFollowingDigest>(platform::ToNativePath(temp_file));
   }
-  downloader->SetContentObserver(digest.get());
+  // With more than one hardware thread, the entries are inflated as their
+  // bytes arrive, beside the transfer and the digest.
+  std::unique_ptr<StreamedEntries> streamed;
+  if (ExtractionWorkerCount(0) > 1) {
+    streamed = std::make_unique<StreamedEntries>(platform::ToNativePath(temp_file));
+  }
+  BothObservers observers(digest.get(), streamed.get());
+  downloader->SetContentObserver(&observers);
   Report(Downloading, L"");
   // Prepare() cleared any earlier cancel: a stop that came before it is
   // seen here, one that comes later cancels the transfer itself.
   const bool downloaded = !stopping_.load() && downloader->Download(url, temp_file);
   downloader->SetContentObserver(nullptr);
+  if (streamed) streamed->EndOfInput();
   if (!downloaded) {
     Report(Failed, kFailureDownload);
     return;
@@ -80,8 +109,11 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
 
   // The installer runs what it downloaded: when the service named a digest,
   // nothing of a package that does not match it is placed.
-  const bool extracted = ExtractPackage(temp_file, config.install_dir, digest.get());
-  digest.reset();  // the package file is closed before its folder goes
+  const bool extracted =
+      ExtractPackage(temp_file, config.install_dir, digest.get(), streamed.get());
+  // The package file is closed before its folder goes.
+  digest.reset();
+  streamed.reset();
   if (!extracted) {
     Report(Failed, kFailureDownload);
     return;

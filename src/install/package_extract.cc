@@ -21,12 +21,6 @@ namespace {
 // under 1 MiB); more workers than this gain nothing on a package.
 constexpr int kMaxWorkers = 8;
 
-int WorkerCount(int asked) {
-  int count = asked;
-  if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
-  return std::max(1, std::min(count, kMaxWorkers));
-}
-
 bool ExtractInPlace(ZipArchive* archive, int64_t count, const ExtractOptions& options) {
   if (options.before_placing && !options.before_placing()) return false;
   for (int64_t index = 0; index < count; ++index) {
@@ -40,8 +34,8 @@ bool ExtractInPlace(ZipArchive* archive, int64_t count, const ExtractOptions& op
 // the package's order by the calling thread.
 class AsideExtraction {
  public:
-  AsideExtraction(ZipArchive* archive, std::string parts_folder)
-      : archive_(archive), parts_folder_(std::move(parts_folder)) {}
+  AsideExtraction(ZipArchive* archive, std::string parts_folder, PreparedEntries* prepared)
+      : archive_(archive), parts_folder_(std::move(parts_folder)), prepared_(prepared) {}
 
   // Reads the directory: every entry up to the first that cannot be read or
   // that leaves the base folder (nothing after it is ever placed).
@@ -107,7 +101,8 @@ class AsideExtraction {
       const std::size_t job = next_job_.fetch_add(1);
       if (job >= jobs_.size() || stop_.load()) return;
       const std::size_t entry = jobs_[job];
-      const ZipContentResult result = archive->WriteEntryContent(entries_[entry], PartPath(entry));
+      const ZipContentResult result =
+          archive->WriteEntryContent(entries_[entry], PartPath(entry), prepared_);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         results_[entry] = static_cast<int>(result);
@@ -135,6 +130,7 @@ class AsideExtraction {
 
   ZipArchive* archive_;
   const std::string parts_folder_;
+  PreparedEntries* const prepared_;
   std::vector<ZipEntryFacts> entries_;
   bool directory_complete_ = true;
   std::vector<std::unique_ptr<ZipArchive>> worker_archives_;
@@ -148,13 +144,19 @@ class AsideExtraction {
 
 }  // namespace
 
+int ExtractionWorkerCount(int asked) {
+  int count = asked;
+  if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(1, std::min(count, kMaxWorkers));
+}
+
 bool ExtractPackageOnce(const std::wstring& package, const std::wstring& folder,
                         const ExtractOptions& options) {
   ZipArchive archive;
   if (!archive.Open(package)) return false;
   int64_t count = 0;
   if (!archive.SetBaseFolder(folder) || !archive.CountEntries(&count) || count <= 0) return false;
-  const int workers = WorkerCount(options.workers);
+  const int workers = ExtractionWorkerCount(options.workers);
   const std::string package_path = platform::ToNativePath(package);
   const std::string parts_folder = package_path + ".parts";
   // Entries are moved from beside the package into their places, which
@@ -165,7 +167,7 @@ bool ExtractPackageOnce(const std::wstring& package, const std::wstring& folder,
   }
   bool ok = false;
   {
-    AsideExtraction extraction(&archive, parts_folder);
+    AsideExtraction extraction(&archive, parts_folder, options.prepared);
     extraction.Plan(count);
     ok = extraction.OpenWorkers(package_path, workers) ? extraction.Run(options)
                                                        : ExtractInPlace(&archive, count, options);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class PreparedEntries;
+
 struct ExtractOptions {
   // Threads that inflate entries at once; 0 for one per hardware thread.
   // With one, every entry is written in its place in turn.
@@ -12,7 +14,14 @@ struct ExtractOptions {
   // the entries may already be inflating aside; false ends the extraction as
   // failed before anything is placed.
   std::function<bool()> before_placing;
+  // Entries' content written ahead, taken instead of inflating them again
+  // (several workers only).
+  PreparedEntries* prepared = nullptr;
 };
+
+// The workers an extraction asked for `asked` (as ExtractOptions::workers)
+// has.
+int ExtractionWorkerCount(int asked);
 
 // Opens the ZIP package at `package` and extracts every entry under
 // `folder`. False when the package cannot be opened, has no entries, or an

@@ -17,25 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every entry below `root` (not `root` itself): its kind, content, mode and
-// modification time, by its relative path.
-std::map<std::string, std::string> Snapshot(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  std::error_code error;
-  if (!fs::exists(root, error)) return tree;
-  for (const auto& item : fs::recursive_directory_iterator(root)) {
-    const fs::file_status status = fs::symlink_status(item.path());
-    std::string description = fs::is_directory(status) ? "folder" : "file ";
-    description += " mode " + std::to_string(static_cast<unsigned>(status.permissions()));
-    description +=
-        " time " + std::to_string(fs::last_write_time(item.path()).time_since_epoch().count());
-    if (fs::is_regular_file(status))
-      description += " " + testsupport::ReadFile(item.path().string());
-    tree[fs::relative(item.path(), root).generic_string()] = description;
-  }
-  return tree;
-}
-
 bool Extract(const std::string& zip, const std::string& out, int workers) {
   ExtractOptions options;
   options.workers = workers;
@@ -105,7 +86,7 @@ TEST(PackageExtractTest, FailingFifthEntryLeavesExactlyTheFourBeforeIt) {
       const std::string out = dir + "/out" + std::to_string(workers);
       EXPECT_FALSE(Extract(zip, out, workers));
       std::set<std::string> files;
-      for (const auto& [path, description] : Snapshot(out)) {
+      for (const auto& [path, description] : installtest::DescribeTree(out)) {
         if (description.rfind("file", 0) == 0) files.insert(path);
       }
       EXPECT_EQ(files,
@@ -128,7 +109,7 @@ TEST(PackageExtractTest, FailingFifthEntryLeavesExactlyTheFourBeforeIt) {
         EXPECT_EQ(testsupport::ReadFile(over_old + "/" + EntryName(number)), "old") << number;
       }
       EXPECT_EQ(fs::exists(over_old + "/" + EntryName(5)), c.fault != Fault::kDamagedContent);
-      std::map<std::string, std::string> tree = Snapshot(over_old);
+      std::map<std::string, std::string> tree = installtest::DescribeTree(over_old);
       for (auto& [path, description] : tree) {
         // Folders made by writing the old files carry the time of the test.
         if (description.rfind("folder", 0) == 0) description = "folder";
@@ -164,14 +145,14 @@ TEST(PackageExtractTest, OneWorkerAndManyGiveIdenticalTrees) {
   ASSERT_TRUE(installtest::WriteZip(zip, entries));
 
   ASSERT_TRUE(Extract(zip, dir + "/out1", 1));
-  const std::map<std::string, std::string> in_place = Snapshot(dir + "/out1");
+  const std::map<std::string, std::string> in_place = installtest::DescribeTree(dir + "/out1");
   ASSERT_EQ(in_place.size(), 3u + 20u + 1u);
   EXPECT_EQ(testsupport::ReadFile(dir + "/out1/dir1/file7.bin"),
             "a later entry of the same name wins");
   for (int workers : {2, 3, 8}) {
     const std::string out = dir + "/out" + std::to_string(workers);
     ASSERT_TRUE(Extract(zip, out, workers)) << workers;
-    EXPECT_EQ(Snapshot(out), in_place) << workers;
+    EXPECT_EQ(installtest::DescribeTree(out), in_place) << workers;
   }
   ExpectOnlyPackageIn(dir, "package.zip");
 }
@@ -189,14 +170,14 @@ TEST(PackageExtractTest, NothingIsPlacedBeforeTheGateOpensAndAClosedGateFails) {
       options.workers = workers;
       options.before_placing = [&] {
         ++calls;
-        EXPECT_TRUE(Snapshot(out).empty());
+        EXPECT_TRUE(installtest::DescribeTree(out).empty());
         // Several workers inflate beside the package meanwhile.
         EXPECT_EQ(fs::exists(zip + ".parts"), workers > 1);
         return open;
       };
       EXPECT_EQ(ExtractPackageOnce(Utf8ToWide(zip), Utf8ToWide(out), options), open);
       EXPECT_EQ(calls, 1);
-      EXPECT_EQ(Snapshot(out).size(), open ? 23u : 0u);
+      EXPECT_EQ(installtest::DescribeTree(out).size(), open ? 23u : 0u);
     }
   }
   ExpectOnlyPackageIn(dir, "package.zip");

@@ -2,24 +2,13 @@
 
 #include <minizip/unzip.h>
 
-#include "install/pipelined_writer.h"
-#include "install/zip_entry_data.h"
+#include "install/prepared_entries.h"
 #include "install/zip_entry_name.h"
 #include "install/zip_read_buffer.h"
 #include "platform/native_path.h"
-#include "platform/random_access_file.h"
 
 namespace {
 
-// The pieces an entry is inflated into and written from. Small enough that a
-// piece is still in the processor's cache when write() copies it into the
-// file (with 256 KiB pieces that copy took six times as long), and not a
-// whole number of pages: aligned writes of whole page runs let the kernel
-// give the file large page-cache blocks, taken from the free memory that a
-// virtual machine may have handed back to its host and must fault in again
-// (the 1 GiB benchmark package took 1.1 s there with 128 KiB pieces and
-// 0.7 s with 63 KiB ones).
-constexpr std::size_t kBufferSize = 63 * 1024;
 constexpr int kHostUnix = 3;
 constexpr int kHostDarwin = 19;
 constexpr unsigned kTypeMask = 0170000;
@@ -78,7 +67,7 @@ bool ZipArchive::Open(const std::wstring& path) {
   current_index_ = -1;
   if (zip_ == nullptr) return false;
   // Entries' data is read through a handle of its own (see zip_entry_data.h).
-  data_file_ = std::make_unique<platform::RandomAccessFile>();
+  data_file_ = std::make_unique<ZipFileSource>();
   if (!data_file_->Open(narrow)) {
     Close();
     return false;
@@ -159,7 +148,7 @@ std::string ZipArchive::PrepareFolders(const ZipEntryFacts& facts) {
     path.pop_back();
     const unsigned mode = platform::SafeExtractMode(facts.stored_mode, true);
     if (!platform::MakeFoldersBelow(base_folder_, native_relative) ||
-        !platform::SetFolderAttributes(path, mode, facts.time)) {
+        !platform::SetEntryAttributes(path, mode, facts.time)) {
       return std::string();
     }
     return path;
@@ -183,8 +172,8 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
   return CopyEntry(facts, data, &file);
 }
 
-ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts,
-                                               const std::string& path) {
+ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts, const std::string& path,
+                                               PreparedEntries* prepared) {
   if (!zip_) return ZipContentResult::kUnopenable;
   unz64_file_pos position;
   position.pos_in_zip_directory = facts.directory_offset;
@@ -194,6 +183,12 @@ ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts,
   current_index_ = facts.index;
   ZipEntryData data;
   if (!OpenCurrentEntryData(&data)) return ZipContentResult::kUnopenable;
+  if (prepared != nullptr && data.size == facts.size && prepared->Take(data, path)) {
+    const unsigned mode = platform::SafeExtractMode(facts.stored_mode, false);
+    if (platform::SetEntryAttributes(path, mode, facts.time)) return ZipContentResult::kWritten;
+    platform::RemoveForReplacement(path);
+    return ZipContentResult::kFailed;
+  }
   platform::ReplacementFile file;
   if (!file.Create(path)) return ZipContentResult::kFailed;
   return CopyEntry(facts, data, &file) ? ZipContentResult::kWritten : ZipContentResult::kFailed;
@@ -227,34 +222,12 @@ bool ZipArchive::OpenCurrentEntryData(ZipEntryData* data) {
   data->compressed_size = info.compressed_size;
   data->size = info.uncompressed_size;
   data->crc = static_cast<uint32_t>(info.crc);
-  return reader_.Begin(data_file_.get(), *data);
+  return IsReadableZipMethod(data->method);
 }
 
 bool ZipArchive::CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
                            platform::ReplacementFile* file) {
-  bool ok = true;
-  // Large files are written on the writer's thread while the next piece
-  // inflates; small ones are not worth the hand-over.
-  const bool pipelined = data.size > kBufferSize;
-  if (pipelined && !writer_) writer_ = std::make_unique<PipelinedWriter>(kBufferSize, 6);
-  if (!pipelined && buffer_.empty()) buffer_.resize(kBufferSize);
-  if (pipelined) writer_->Begin(file);
-  while (ok) {
-    char* buffer = pipelined ? writer_->Acquire() : buffer_.data();
-    const int64_t got = reader_.Read(buffer, kBufferSize);
-    if (got < 0) ok = false;
-    const std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
-    if (pipelined) {
-      ok = writer_->Submit(size) && ok;
-    } else if (size > 0) {
-      ok = file->Write(buffer, size);
-    }
-    if (got <= 0) break;
-  }
-  if (pipelined) ok = writer_->End() && ok;
-  // A damaged entry may inflate cleanly: its CRC mismatch shows only here.
-  if (!reader_.Finish() || data.size != facts.size) ok = false;
-  if (!ok) {
+  if (!copier_.Copy(data_file_.get(), data, file) || data.size != facts.size) {
     file->Abandon();
     return false;
   }

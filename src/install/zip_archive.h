@@ -16,13 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "install/zip_entry_copy.h"
 #include "install/zip_entry_data.h"
 #include "platform/extract_output.h"
 
-class PipelinedWriter;
-namespace platform {
-class RandomAccessFile;
-}
+class PreparedEntries;
 
 // What extracting one entry needs to know of it, read from the archive's
 // directory: enough to find the entry again from any ZipArchive opened on
@@ -88,8 +86,10 @@ class ZipArchive {
   // Writes the content of the file entry `facts` describes (read from any
   // archive on the same file) into a new file at `path`, which must not
   // exist, and applies the entry's mode and times. A file that is not
-  // complete is removed.
-  ZipContentResult WriteEntryContent(const ZipEntryFacts& facts, const std::string& path);
+  // complete is removed. When `prepared` holds the entry's content already,
+  // that file is taken instead (its local header is still checked).
+  ZipContentResult WriteEntryContent(const ZipEntryFacts& facts, const std::string& path,
+                                     PreparedEntries* prepared = nullptr);
 
   // Gives the entry `facts` describes its place under the base folder, as
   // ExtractEntry would, from the outcome of writing its content into the
@@ -108,19 +108,18 @@ class ZipArchive {
   // Checks the name and makes the folders above a file entry (the folder
   // itself for a folder entry). The path the entry gets, or empty on failure.
   std::string PrepareFolders(const ZipEntryFacts& facts);
-  // Checks the current entry's local header and starts reading its data;
-  // false when it cannot be opened (nothing has been made then).
+  // Checks the current entry's local header and finds its data; false when
+  // it cannot be opened or read (nothing has been made then).
   bool OpenCurrentEntryData(ZipEntryData* data);
-  // Inflates the entry whose reading OpenCurrentEntryData started into
-  // `file`; true when all of it was written and checked.
+  // Inflates the entry `data` describes into `file`, then finishes the file
+  // with the entry's mode and time or removes it; true when all of it was
+  // written and checked.
   bool CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
                  platform::ReplacementFile* file);
 
   void* zip_ = nullptr;  // unzFile
   int64_t current_index_ = -1;
-  std::string base_folder_;  // UTF-8, ends with "/"
-  std::unique_ptr<platform::RandomAccessFile> data_file_;  // the package, for entries' data
-  ZipEntryReader reader_;
-  std::vector<char> buffer_;
-  std::unique_ptr<PipelinedWriter> writer_;  // made on the first large file
+  std::string base_folder_;                   // UTF-8, ends with "/"
+  std::unique_ptr<ZipFileSource> data_file_;  // the package, for entries' data
+  ZipEntryCopier copier_;
 };

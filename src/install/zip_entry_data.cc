@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "install/zip_crc32.h"
-#include "platform/random_access_file.h"
 
 namespace {
 
@@ -14,15 +13,17 @@ constexpr std::size_t kInputSize = 128 * 1024;
 
 }  // namespace
 
+bool IsReadableZipMethod(int method) { return method == kStored || method == kDeflated; }
+
 ZipEntryReader::ZipEntryReader() = default;
 
 ZipEntryReader::~ZipEntryReader() {
   if (stream_ready_) inflateEnd(&stream_);
 }
 
-bool ZipEntryReader::Begin(platform::RandomAccessFile* file, const ZipEntryData& data) {
-  if (data.method != kStored && data.method != kDeflated) return false;
-  file_ = file;
+bool ZipEntryReader::Begin(ZipDataSource* source, const ZipEntryData& data) {
+  if (!IsReadableZipMethod(data.method)) return false;
+  source_ = source;
   data_ = data;
   read_compressed_ = 0;
   produced_ = 0;
@@ -48,8 +49,8 @@ bool ZipEntryReader::FillInput() {
   const uint64_t left = data_.compressed_size - read_compressed_;
   if (left == 0) return false;
   const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(left, input_.size()));
-  const int64_t got =
-      file_->ReadAt(data_.offset + read_compressed_, reinterpret_cast<char*>(input_.data()), want);
+  const int64_t got = source_->ReadAt(data_.offset + read_compressed_,
+                                      reinterpret_cast<char*>(input_.data()), want);
   if (got <= 0) return false;
   read_compressed_ += static_cast<uint64_t>(got);
   stream_.next_in = input_.data();
@@ -58,7 +59,7 @@ bool ZipEntryReader::FillInput() {
 }
 
 int64_t ZipEntryReader::Read(char* out, std::size_t capacity) {
-  if (failed_ || file_ == nullptr) return -1;
+  if (failed_ || source_ == nullptr) return -1;
   // Like minizip, the content ends at the directory's size: whatever the
   // data holds beyond it is never given out.
   const std::size_t room =
@@ -69,7 +70,7 @@ int64_t ZipEntryReader::Read(char* out, std::size_t capacity) {
     const uint64_t left = data_.compressed_size - read_compressed_;
     const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(left, room));
     if (want == 0) return 0;
-    const int64_t read = file_->ReadAt(data_.offset + read_compressed_, out, want);
+    const int64_t read = source_->ReadAt(data_.offset + read_compressed_, out, want);
     if (read < 0) {
       failed_ = true;
       return -1;
@@ -101,6 +102,6 @@ int64_t ZipEntryReader::Read(char* out, std::size_t capacity) {
 
 bool ZipEntryReader::Finish() {
   const bool complete = !failed_ && produced_ == data_.size && crc_ == data_.crc;
-  file_ = nullptr;
+  source_ = nullptr;
   return complete;
 }

@@ -13,11 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-namespace platform {
-class RandomAccessFile;
-}
+#include "platform/random_access_file.h"
 
 // What the directory says of an entry's data.
 struct ZipEntryData {
@@ -28,6 +27,31 @@ struct ZipEntryData {
   uint32_t crc = 0;
 };
 
+// True for the methods entries can be read with: stored and deflated.
+bool IsReadableZipMethod(int method);
+
+// Where entries' compressed bytes are read from.
+class ZipDataSource {
+ public:
+  virtual ~ZipDataSource() = default;
+  // Up to `size` bytes at `offset` into `out`, fewer only where the data
+  // ends; -1 when they cannot be read.
+  virtual int64_t ReadAt(uint64_t offset, char* out, std::size_t size) = 0;
+};
+
+// The package file, read through a handle of its own.
+class ZipFileSource : public ZipDataSource {
+ public:
+  // `path`: narrow (UTF-8). False when the file cannot be opened.
+  bool Open(const std::string& path) { return file_.Open(path); }
+  int64_t ReadAt(uint64_t offset, char* out, std::size_t size) override {
+    return file_.ReadAt(offset, out, size);
+  }
+
+ private:
+  platform::RandomAccessFile file_;
+};
+
 class ZipEntryReader {
  public:
   ZipEntryReader();
@@ -35,9 +59,9 @@ class ZipEntryReader {
   ZipEntryReader(const ZipEntryReader&) = delete;
   ZipEntryReader& operator=(const ZipEntryReader&) = delete;
 
-  // Starts reading `data` from `file`, which stays open until Finish().
+  // Starts reading `data` from `source`, which stays alive until Finish().
   // False for a method other than stored or deflated.
-  bool Begin(platform::RandomAccessFile* file, const ZipEntryData& data);
+  bool Begin(ZipDataSource* source, const ZipEntryData& data);
   // Up to `capacity` bytes of the content into `out`: the count, 0 once the
   // entry's size is reached or its data ends, -1 when the data cannot be
   // read or inflated. Never more than the directory's size in all.
@@ -51,7 +75,7 @@ class ZipEntryReader {
   // file cannot be read.
   bool FillInput();
 
-  platform::RandomAccessFile* file_ = nullptr;
+  ZipDataSource* source_ = nullptr;
   ZipEntryData data_;
   uint64_t read_compressed_ = 0;  // compressed bytes taken from the file
   uint64_t produced_ = 0;         // content bytes given out

@@ -2,10 +2,12 @@
 
 #include <minizip/zip.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "install/zip_archive.h"
+#include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 
 namespace installtest {
@@ -27,7 +29,8 @@ bool WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries)
     int method = entry.deflate ? Z_DEFLATED : 0;
     ok = zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                  method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                 Z_DEFAULT_STRATEGY, nullptr, 0, made_by, 0, 0) == ZIP_OK;
+                                 Z_DEFAULT_STRATEGY, nullptr, 0, made_by, 0,
+                                 entry.zip64 ? 1 : 0) == ZIP_OK;
     if (ok && !entry.content.empty()) {
       ok = zipWriteInFileInZip(zip, entry.content.data(),
                                static_cast<unsigned>(entry.content.size())) == ZIP_OK;
@@ -36,6 +39,24 @@ bool WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries)
     if (!ok) break;
   }
   return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+std::map<std::string, std::string> DescribeTree(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  std::error_code error;
+  if (!fs::exists(root, error)) return tree;
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    const fs::file_status status = fs::symlink_status(item.path());
+    std::string description = fs::is_directory(status) ? "folder" : "file ";
+    description += " mode " + std::to_string(static_cast<unsigned>(status.permissions()));
+    description +=
+        " time " + std::to_string(fs::last_write_time(item.path()).time_since_epoch().count());
+    if (fs::is_regular_file(status))
+      description += " " + testsupport::ReadFile(item.path().string());
+    tree[fs::relative(item.path(), root).generic_string()] = description;
+  }
+  return tree;
 }
 
 std::size_t FindInFile(const std::string& path, const std::string& needle) {

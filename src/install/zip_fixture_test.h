@@ -1,6 +1,7 @@
 // Test helper: writes real ZIP files with minizip's zip interface.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,16 @@ struct ZipEntrySpec {
   // the entry as made on a system without Unix modes.
   unsigned unix_mode = 0;
   int year = 2021, month = 6, day = 15, hour = 10, minute = 30, second = 20;
+  // Sizes in a ZIP64 extra field, as archivers write them for large files.
+  bool zip64 = false;
 };
 
 // Writes the entries in order into a new archive at `path`. False on failure.
 bool WriteZip(const std::string& path, const std::vector<ZipEntrySpec>& entries);
+
+// Every entry below `root` (not `root` itself): its kind, content, mode and
+// modification time, by its relative path.
+std::map<std::string, std::string> DescribeTree(const std::string& root);
 
 // Offset of the first byte of `needle` in the file at `path`; npos if absent.
 std::size_t FindInFile(const std::string& path, const std::string& needle);

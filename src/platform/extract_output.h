@@ -42,9 +42,9 @@ bool MakeFolders(const std::string& path);
 // a file or a ".." level. True when every level is a folder afterwards.
 bool MakeFoldersBelow(const std::string& base, const std::string& relative);
 
-// Sets the mode and the modification and access times of an existing folder.
-// False when either could not be set.
-bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFileTime& time);
+// Sets the mode and the modification and access times of an existing folder
+// or file. False when either could not be set.
+bool SetEntryAttributes(const std::string& path, unsigned mode, const LocalFileTime& time);
 
 // Adds the owner's execute bit to an existing regular file. False when the
 // file is missing, is a symbolic link or its mode cannot be changed.

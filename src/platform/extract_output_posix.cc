@@ -71,7 +71,7 @@ bool MakeFoldersBelow(const std::string& base, const std::string& relative) {
   return true;
 }
 
-bool SetFolderAttributes(const std::string& path, unsigned mode, const LocalFileTime& time) {
+bool SetEntryAttributes(const std::string& path, unsigned mode, const LocalFileTime& time) {
   bool ok = chmod(path.c_str(), mode) == 0;
   struct timespec times[2];
   if (ToTimespecs(time, times)) ok = utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 && ok;

@@ -84,13 +84,14 @@ bool MakeFoldersBelow(const std::string& base, const std::string& relative) {
   return true;
 }
 
-bool SetFolderAttributes(const std::string& path, unsigned /*mode*/, const LocalFileTime& time) {
-  // Opening a folder needs backup semantics; a link is not followed.
-  ScopedHandle folder(
+bool SetEntryAttributes(const std::string& path, unsigned /*mode*/, const LocalFileTime& time) {
+  // Opening a folder needs backup semantics (a file takes them too); a link
+  // is not followed.
+  ScopedHandle entry(
       CreateFileW(WidePath(path).c_str(), FILE_WRITE_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  return folder.valid() && SetTimes(folder.get(), time);
+  return entry.valid() && SetTimes(entry.get(), time);
 }
 
 bool MakeOwnerExecutable(const std::string& path) {

@@ -1,0 +1,101 @@
+// Entries of the package inflated while it downloads.
+//
+// A ZIP package has each entry's local header and data before its
+// directory, at the end. As the downloader reports bytes written, the thread
+// of this object reads the package back (from the system's cache, as the
+// digest does), follows the local headers and writes each file entry's
+// checked content (size and CRC-32 of the local header) into a file of the
+// folder "<package>.streamed". The extraction takes such a file instead of
+// inflating the entry again when the directory describes the same data:
+// offset, method, sizes and CRC-32. Nothing here is placed in the install
+// folder: the digest check, the order of placing and every rule of the
+// extraction apply as before.
+//
+// The streaming ends at the first local header that does not give the
+// entry's sizes (a data descriptor follows its data), an encrypted entry,
+// anything that is no local header (the directory, or bytes before the
+// archive), or an entry that fails: the extraction inflates what is left.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "install/prepared_entries.h"
+#include "net/url_downloader.h"
+#include "platform/random_access_file.h"
+
+class ZipEntryCopier;
+
+class StreamedEntries : public UrlDownloader::ContentObserver, public PreparedEntries {
+ public:
+  // `package`: the downloader's target file, narrow (UTF-8). The folder is
+  // made beside it with the first entry; when it cannot be, nothing is
+  // streamed.
+  explicit StreamedEntries(std::string package);
+  // Stops and joins the thread, then removes the folder with whatever was
+  // not taken.
+  ~StreamedEntries() override;
+  StreamedEntries(const StreamedEntries&) = delete;
+  StreamedEntries& operator=(const StreamedEntries&) = delete;
+
+  // Returns once the thread has let go of the package and removed every
+  // entry written from it.
+  void OnRestart() override;
+  void OnContent(const char* data, size_t size) override;
+
+  // The package grows no more: the entry being written is finished with the
+  // bytes there are, and no other is started.
+  void EndOfInput();
+
+  bool Take(const ZipEntryData& data, const std::string& path) override;
+
+  // Waits until the thread has gone as far as the bytes reported so far
+  // allow, or has ended the streaming.
+  void WaitUntilCaughtUp();
+
+  // Entries taken so far.
+  int taken();
+
+ private:
+  class GrowingPackage;
+  enum class Header { kFileEntry, kOtherEntry, kEnd };
+
+  void Loop();
+  // Reads the local header at `*position` and moves it past the entry's
+  // data.
+  Header ReadLocalHeader(GrowingPackage* source, uint64_t* position, ZipEntryData* data);
+  // Writes one entry's content into its file; true when it is complete,
+  // checked and kept.
+  bool WriteEntry(ZipEntryCopier* copier, GrowingPackage* source, const ZipEntryData& data);
+  // Called by the thread with the lock held: drops what was written from
+  // the package before a restart.
+  void DropEntries(std::unique_lock<std::mutex>* lock);
+  std::string EntryPath(uint64_t offset) const;
+
+  const std::string package_;
+  const std::string folder_;
+  platform::RandomAccessFile file_;  // the thread's
+  bool file_open_ = false;           // the thread's
+  bool folder_made_ = false;         // the thread's, read after it ends
+  bool folder_failed_ = false;       // the thread's
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t generation_ = 0;         // counts the restarts; guarded
+  uint64_t thread_generation_ = 0;  // the restart the thread has caught up with; guarded
+  uint64_t reported_ = 0;           // bytes of this generation written; guarded
+  uint64_t wanted_ = 0;             // the byte count the thread waits for, 0 if none; guarded
+  bool input_ended_ = false;        // guarded
+  bool streaming_ended_ = false;    // guarded
+  bool stopping_ = false;           // guarded
+  bool writing_ = false;            // an entry is being written; guarded
+  uint64_t writing_offset_ = 0;     // its data offset; guarded
+  std::map<uint64_t, ZipEntryData> written_;  // by data offset; guarded
+  int taken_ = 0;                             // guarded
+  std::thread thread_;
+};
