@@ -15,6 +15,10 @@
 // entry's sizes (a data descriptor follows its data), an encrypted entry,
 // anything that is no local header (the directory, or bytes before the
 // archive), or an entry that fails: the extraction inflates what is left.
+//
+// Thread: the observer calls and EndOfInput come from the transfer's
+// thread, Take from any (the extraction's workers). Memory: the buffers of
+// one entry being written, under 1 MiB.
 #pragma once
 
 #include <condition_variable>
