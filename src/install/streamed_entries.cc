@@ -35,13 +35,13 @@ uint64_t Le64(const unsigned char* p) {
 // a local header the field should carry both (the size first, then the
 // compressed size); a shorter one carries those marked, in that order.
 // False when the field is missing or too short.
-bool ReadZip64Sizes(const std::vector<unsigned char>& extra, ZipEntryData* data) {
+bool ReadZip64Sizes(const unsigned char* extra, std::size_t extra_size, ZipEntryData* data) {
   std::size_t at = 0;
-  while (at + 4 <= extra.size()) {
+  while (at + 4 <= extra_size) {
     const uint16_t id = Le16(&extra[at]);
     const std::size_t length = Le16(&extra[at + 2]);
     const std::size_t begin = at + 4;
-    if (begin + length > extra.size()) return false;
+    if (begin + length > extra_size) return false;
     if (id == kZip64Extra) {
       if (length >= 16) {
         data->size = Le64(&extra[begin]);
@@ -264,9 +264,7 @@ StreamedEntries::Header StreamedEntries::ReadLocalHeader(GrowingPackage* source,
     return Header::kEnd;
   }
   if (data->compressed_size == kSizeInZip64 || data->size == kSizeInZip64) {
-    const std::vector<unsigned char> extra(name_and_extra.begin() + name_size,
-                                           name_and_extra.end());
-    if (!ReadZip64Sizes(extra, data)) return Header::kEnd;
+    if (!ReadZip64Sizes(name_and_extra.data() + name_size, extra_size, data)) return Header::kEnd;
   }
   data->offset = *position + kLocalHeaderSize + name_size + extra_size;
   if (data->compressed_size > std::numeric_limits<uint64_t>::max() - data->offset) {

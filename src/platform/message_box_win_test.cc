@@ -39,8 +39,6 @@ HICON IconOf(HWND box) {
   return found;
 }
 
-// Runs before the test below, which leaves other threads' boxes answered at
-// once.
 // The icon's picture drawn at 32 x 32: two handles of one system icon (a
 // box may load its own copy) draw the same pixels, two icons do not.
 std::vector<uint32_t> PixelsOf(HICON icon) {
@@ -70,6 +68,8 @@ std::vector<uint32_t> PixelsOf(HICON icon) {
   return pixels;
 }
 
+// Runs before the test below, which leaves other threads' boxes answered at
+// once.
 TEST(MessageBoxWinTest, EachKindShowsItsSystemIcon) {
   const struct {
     MessageBoxIcon kind;
