@@ -22,6 +22,7 @@ fuzz_target(config_ini SOURCES "${src}/startup/config_ini.cc" LIBS util)
 # the pieces it is made of.
 fuzz_target(package_info LIBS install_workflow)
 fuzz_target(zip_entry_name LIBS install_workflow)
+fuzz_target(zip_records LIBS install_workflow)
 fuzz_target(zip_extract SOURCES "${fuzz_dir}/extract_sandbox.cc" LIBS install_workflow)
 fuzz_target(zip_extract_names SOURCES "${fuzz_dir}/extract_sandbox.cc"
             LIBS install_workflow PkgConfig::MINIZIP)

@@ -5,62 +5,16 @@
 #include <vector>
 
 #include "install/zip_entry_copy.h"
+#include "install/zip_records.h"
 #include "platform/extract_output.h"
 #include "platform/native_path.h"
 #include "util/folder_utils.h"
 
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr uint16_t kEncrypted = 1;
-constexpr uint16_t kSizesAfterData = 8;
-constexpr uint16_t kZip64Extra = 0x0001;
-constexpr uint32_t kSizeInZip64 = 0xFFFFFFFF;
 // Entries written here are finished as the owner's alone; the extraction
 // gives them the entry's mode and time when it takes them.
 constexpr unsigned kWrittenMode = 0600;
-
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-uint32_t Le32(const unsigned char* p) {
-  return static_cast<uint32_t>(Le16(p)) | static_cast<uint32_t>(Le16(p + 2)) << 16;
-}
-
-uint64_t Le64(const unsigned char* p) {
-  return static_cast<uint64_t>(Le32(p)) | static_cast<uint64_t>(Le32(p + 4)) << 32;
-}
-
-// The sizes a ZIP64 extra field gives where the header holds 0xFFFFFFFF: in
-// a local header the field should carry both (the size first, then the
-// compressed size); a shorter one carries those marked, in that order.
-// False when the field is missing or too short.
-bool ReadZip64Sizes(const unsigned char* extra, std::size_t extra_size, ZipEntryData* data) {
-  std::size_t at = 0;
-  while (at + 4 <= extra_size) {
-    const uint16_t id = Le16(&extra[at]);
-    const std::size_t length = Le16(&extra[at + 2]);
-    const std::size_t begin = at + 4;
-    if (begin + length > extra_size) return false;
-    if (id == kZip64Extra) {
-      if (length >= 16) {
-        data->size = Le64(&extra[begin]);
-        data->compressed_size = Le64(&extra[begin + 8]);
-        return true;
-      }
-      std::size_t field = begin;
-      for (uint64_t* size : {&data->size, &data->compressed_size}) {
-        if (*size != kSizeInZip64) continue;
-        if (field + 8 > begin + length) return false;
-        *size = Le64(&extra[field]);
-        field += 8;
-      }
-      return true;
-    }
-    at = begin + length;
-  }
-  return false;
-}
 
 bool SameData(const ZipEntryData& a, const ZipEntryData& b) {
   return a.offset == b.offset && a.method == b.method && a.compressed_size == b.compressed_size &&
@@ -172,6 +126,13 @@ void StreamedEntries::WaitUntilCaughtUp() {
   });
 }
 
+uint64_t StreamedEntries::written_bytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uint64_t bytes = 0;
+  for (const auto& entry : written_) bytes += entry.second.size;
+  return bytes;
+}
+
 int StreamedEntries::taken() {
   std::lock_guard<std::mutex> lock(mutex_);
   return taken_;
@@ -243,37 +204,35 @@ void StreamedEntries::Loop() {
 
 StreamedEntries::Header StreamedEntries::ReadLocalHeader(GrowingPackage* source, uint64_t* position,
                                                          ZipEntryData* data) {
-  unsigned char header[kLocalHeaderSize];
-  if (source->ReadAt(*position, reinterpret_cast<char*>(header), sizeof header) !=
-          static_cast<int64_t>(sizeof header) ||
-      Le32(header) != kLocalHeaderSignature) {
+  unsigned char fixed[kZipLocalHeaderSize];
+  std::size_t variable = 0;
+  if (source->ReadAt(*position, reinterpret_cast<char*>(fixed), sizeof fixed) !=
+          static_cast<int64_t>(sizeof fixed) ||
+      !ZipLocalHeaderVariableSize(fixed, sizeof fixed, &variable)) {
     return Header::kEnd;
   }
-  const uint16_t flags = Le16(header + 6);
-  if ((flags & (kEncrypted | kSizesAfterData)) != 0) return Header::kEnd;
-  data->method = Le16(header + 8);
-  data->crc = Le32(header + 14);
-  data->compressed_size = Le32(header + 18);
-  data->size = Le32(header + 22);
-  const std::size_t name_size = Le16(header + 26);
-  const std::size_t extra_size = Le16(header + 28);
-  std::vector<unsigned char> name_and_extra(name_size + extra_size);
-  if (!name_and_extra.empty() &&
-      source->ReadAt(*position + kLocalHeaderSize, reinterpret_cast<char*>(name_and_extra.data()),
-                     name_and_extra.size()) != static_cast<int64_t>(name_and_extra.size())) {
+  std::vector<unsigned char> bytes(kZipLocalHeaderSize + variable);
+  std::copy(fixed, fixed + sizeof fixed, bytes.begin());
+  ZipLocalHeader header;
+  if ((variable > 0 && source->ReadAt(*position + kZipLocalHeaderSize,
+                                      reinterpret_cast<char*>(bytes.data() + kZipLocalHeaderSize),
+                                      variable) != static_cast<int64_t>(variable)) ||
+      !ParseZipLocalHeader(bytes.data(), bytes.size(), &header) ||
+      (header.flags & (kZipFlagEncrypted | kZipFlagSizesAfterData)) != 0) {
     return Header::kEnd;
   }
-  if (data->compressed_size == kSizeInZip64 || data->size == kSizeInZip64) {
-    if (!ReadZip64Sizes(name_and_extra.data() + name_size, extra_size, data)) return Header::kEnd;
-  }
-  data->offset = *position + kLocalHeaderSize + name_size + extra_size;
+  data->method = header.method;
+  data->crc = header.crc;
+  data->compressed_size = header.compressed_size;
+  data->size = header.size;
+  if (header.header_size > std::numeric_limits<uint64_t>::max() - *position) return Header::kEnd;
+  data->offset = *position + header.header_size;
   if (data->compressed_size > std::numeric_limits<uint64_t>::max() - data->offset) {
     return Header::kEnd;
   }
   *position = data->offset + data->compressed_size;
-  const bool folder = name_size > 0 && (name_and_extra[name_size - 1] == '/' ||
-                                        name_and_extra[name_size - 1] == '\\');
-  return folder || !IsReadableZipMethod(data->method) ? Header::kOtherEntry : Header::kFileEntry;
+  return header.is_folder || !IsReadableZipMethod(data->method) ? Header::kOtherEntry
+                                                                : Header::kFileEntry;
 }
 
 bool StreamedEntries::WriteEntry(ZipEntryCopier* copier, GrowingPackage* source,

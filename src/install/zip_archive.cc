@@ -1,10 +1,7 @@
 #include "install/zip_archive.h"
 
-#include <minizip/unzip.h>
-
 #include "install/prepared_entries.h"
 #include "install/zip_entry_name.h"
-#include "install/zip_read_buffer.h"
 #include "platform/native_path.h"
 
 namespace {
@@ -14,28 +11,27 @@ constexpr int kHostDarwin = 19;
 constexpr unsigned kTypeMask = 0170000;
 constexpr unsigned kTypeLink = 0120000;
 
-unzFile Handle(void* zip) { return static_cast<unzFile>(zip); }
-
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The Unix mode stored by archivers on Unix-like hosts; 0 when the entry
 // carries none, or when it is a link, which is written as a plain file.
-unsigned StoredUnixMode(const unz_file_info64& info) {
-  int host = static_cast<int>(info.version >> 8);
+unsigned StoredUnixMode(const ZipCentralHeader& header) {
+  int host = header.version_made_by >> 8;
   if (host != kHostUnix && host != kHostDarwin) return 0;
-  unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
+  unsigned mode = header.external_attributes >> 16;
   if ((mode & kTypeMask) == kTypeLink) return 0;
   return mode;
 }
 
-platform::LocalFileTime EntryTime(const unz_file_info64& info) {
+platform::LocalFileTime EntryTime(const ZipCentralHeader& header) {
+  const ZipDosTime dos = ZipTimeFromDos(header.dos_date, header.dos_time);
   platform::LocalFileTime time;
-  time.year = static_cast<int>(info.tmu_date.tm_year);  // already the full year
-  time.month = static_cast<int>(info.tmu_date.tm_mon) + 1;
-  time.day = static_cast<int>(info.tmu_date.tm_mday);
-  time.hour = static_cast<int>(info.tmu_date.tm_hour);
-  time.minute = static_cast<int>(info.tmu_date.tm_min);
-  time.second = static_cast<int>(info.tmu_date.tm_sec);
+  time.year = dos.year;
+  time.month = dos.month;
+  time.day = dos.day;
+  time.hour = dos.hour;
+  time.minute = dos.minute;
+  time.second = dos.second;
   return time;
 }
 
@@ -61,47 +57,43 @@ bool ZipArchive::Open(const std::wstring& path) {
   Close();
   std::string narrow = platform::ToNativePath(path);
   if (narrow.empty()) return false;
-  zlib_filefunc64_def functions;
-  FillBufferedReadFunctions(&functions);
-  zip_ = unzOpen2_64(narrow.c_str(), &functions);
-  current_index_ = -1;
-  if (zip_ == nullptr) return false;
-  // Entries' data is read through a handle of its own (see zip_entry_data.h).
   data_file_ = std::make_unique<ZipFileSource>();
-  if (!data_file_->Open(narrow)) {
+  if (!data_file_->Open(narrow) || !directory_.Open(data_file_.get(), data_file_->size())) {
     Close();
     return false;
   }
+  open_ = true;
   return true;
 }
 
 bool ZipArchive::SetBaseFolder(const std::wstring& folder) {
-  if (!zip_) return false;
+  if (!open_) return false;
   base_folder_ = NativePath(platform::ToNativePath(folder));
   if (base_folder_.empty() || base_folder_.back() != '/') base_folder_ += '/';
   return true;
 }
 
 bool ZipArchive::CountEntries(int64_t* count) {
-  if (!zip_) return false;
-  unz_global_info64 info;
-  if (unzGetGlobalInfo64(Handle(zip_), &info) != UNZ_OK) return false;
-  *count = static_cast<int64_t>(info.number_entry);
+  if (!open_) return false;
+  *count = static_cast<int64_t>(directory_.entries());
   return true;
 }
 
 bool ZipArchive::GoToEntry(int64_t index) {
-  if (!zip_ || index < 0) return false;
+  if (!open_ || index < 0 || static_cast<uint64_t>(index) >= directory_.entries()) return false;
   if (current_index_ < 0 || index < current_index_) {
     current_index_ = -1;
-    if (unzGoToFirstFile(Handle(zip_)) != UNZ_OK) return false;
+    current_offset_ = directory_.first_header();
+    if (!directory_.ReadHeader(current_offset_, &current_)) return false;
     current_index_ = 0;
   }
   while (current_index_ < index) {
-    if (unzGoToNextFile(Handle(zip_)) != UNZ_OK) {
+    const uint64_t next = current_offset_ + current_.record_size;
+    if (!directory_.ReadHeader(next, &current_)) {
       current_index_ = -1;
       return false;
     }
+    current_offset_ = next;
     ++current_index_;
   }
   return true;
@@ -109,23 +101,14 @@ bool ZipArchive::GoToEntry(int64_t index) {
 
 bool ZipArchive::ReadEntryFacts(int64_t index, ZipEntryFacts* facts) {
   if (!GoToEntry(index)) return false;
-  unz_file_info64 info;
-  if (unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-    return false;
-  std::string stored(info.size_filename, '\0');
-  if (unzGetCurrentFileInfo64(Handle(zip_), &info, stored.data(), stored.size() + 1, nullptr, 0,
-                              nullptr, 0) != UNZ_OK)
-    return false;
-  unz64_file_pos position;
-  if (unzGetFilePos64(Handle(zip_), &position) != UNZ_OK) return false;
   facts->index = index;
-  facts->name = MakeEntryNameRelative(stored);
+  facts->name = MakeEntryNameRelative(current_.name);
   facts->is_folder = !facts->name.empty() && IsSeparator(facts->name.back());
-  facts->stored_mode = StoredUnixMode(info);
-  facts->time = EntryTime(info);
-  facts->size = info.uncompressed_size;
-  facts->directory_offset = position.pos_in_zip_directory;
-  facts->directory_index = position.num_of_file;
+  facts->stored_mode = StoredUnixMode(current_);
+  facts->time = EntryTime(current_);
+  facts->size = current_.size;
+  facts->directory_offset = current_offset_;
+  facts->directory_index = static_cast<uint64_t>(index);
   return true;
 }
 
@@ -166,7 +149,10 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
   if (path.empty()) return false;
   if (facts.is_folder) return true;
   ZipEntryData data;
-  if (!GoToEntry(index) || !OpenCurrentEntryData(&data)) return false;
+  if (!GoToEntry(index) ||
+      !OpenZipEntryData(data_file_.get(), directory_.leading_bytes(), current_, &data)) {
+    return false;
+  }
   platform::ReplacementFile file;
   if (!file.Create(path)) return false;
   return CopyEntry(facts, data, &file);
@@ -174,15 +160,17 @@ bool ZipArchive::ExtractEntry(int64_t index, const std::string& name) {
 
 ZipContentResult ZipArchive::WriteEntryContent(const ZipEntryFacts& facts, const std::string& path,
                                                PreparedEntries* prepared) {
-  if (!zip_) return ZipContentResult::kUnopenable;
-  unz64_file_pos position;
-  position.pos_in_zip_directory = facts.directory_offset;
-  position.num_of_file = facts.directory_index;
+  if (!open_) return ZipContentResult::kUnopenable;
   current_index_ = -1;
-  if (unzGoToFilePos64(Handle(zip_), &position) != UNZ_OK) return ZipContentResult::kUnopenable;
+  if (!directory_.ReadHeader(facts.directory_offset, &current_)) {
+    return ZipContentResult::kUnopenable;
+  }
   current_index_ = facts.index;
+  current_offset_ = facts.directory_offset;
   ZipEntryData data;
-  if (!OpenCurrentEntryData(&data)) return ZipContentResult::kUnopenable;
+  if (!OpenZipEntryData(data_file_.get(), directory_.leading_bytes(), current_, &data)) {
+    return ZipContentResult::kUnopenable;
+  }
   if (prepared != nullptr && data.size == facts.size && prepared->Take(data, path)) {
     const unsigned mode = platform::SafeExtractMode(facts.stored_mode, false);
     if (platform::SetEntryAttributes(path, mode, facts.time)) return ZipContentResult::kWritten;
@@ -207,24 +195,6 @@ bool ZipArchive::PlaceWrittenEntry(const ZipEntryFacts& facts, ZipContentResult 
   return content == ZipContentResult::kWritten && platform::MoveFinishedFile(written, path);
 }
 
-bool ZipArchive::OpenCurrentEntryData(ZipEntryData* data) {
-  // minizip opens the entry to check its local header against the
-  // directory; the data is then read without it.
-  if (unzOpenCurrentFile(Handle(zip_)) != UNZ_OK) return false;
-  unz_file_info64 info;
-  const ZPOS64_T offset = unzGetCurrentFileZStreamPos64(Handle(zip_));
-  const bool ok = offset != 0 && unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr,
-                                                         0, nullptr, 0) == UNZ_OK;
-  unzCloseCurrentFile(Handle(zip_));
-  if (!ok) return false;
-  data->offset = offset;
-  data->method = static_cast<int>(info.compression_method);
-  data->compressed_size = info.compressed_size;
-  data->size = info.uncompressed_size;
-  data->crc = static_cast<uint32_t>(info.crc);
-  return IsReadableZipMethod(data->method);
-}
-
 bool ZipArchive::CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
                            platform::ReplacementFile* file) {
   if (!copier_.Copy(data_file_.get(), data, file) || data.size != facts.size) {
@@ -235,8 +205,7 @@ bool ZipArchive::CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
 }
 
 void ZipArchive::Close() {
-  if (zip_) unzClose(Handle(zip_));
-  zip_ = nullptr;
+  open_ = false;
   data_file_.reset();
   current_index_ = -1;
   base_folder_.clear();

@@ -1,7 +1,9 @@
 // Reading a ZIP package and extracting its entries under a base folder.
 //
 // Supports entries stored uncompressed and compressed with deflate, ZIP64
-// included; no encryption. Entry names are taken as UTF-8 bytes with "/" and
+// included (sizes and offsets past 4 GiB, more than 65,535 entries), read
+// by the project's own directory reader alike on every system; no
+// encryption. Entry names are taken as UTF-8 bytes with "/" and
 // "\" both as separators; a name ending in a separator is a folder entry.
 //
 // Thread: one archive is used by one thread at a time. Every call blocks on
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "install/zip_directory.h"
 #include "install/zip_entry_copy.h"
 #include "install/zip_entry_data.h"
 #include "platform/extract_output.h"
@@ -108,18 +111,19 @@ class ZipArchive {
   // Checks the name and makes the folders above a file entry (the folder
   // itself for a folder entry). The path the entry gets, or empty on failure.
   std::string PrepareFolders(const ZipEntryFacts& facts);
-  // Checks the current entry's local header and finds its data; false when
-  // it cannot be opened or read (nothing has been made then).
-  bool OpenCurrentEntryData(ZipEntryData* data);
   // Inflates the entry `data` describes into `file`, then finishes the file
   // with the entry's mode and time or removes it; true when all of it was
   // written and checked.
   bool CopyEntry(const ZipEntryFacts& facts, const ZipEntryData& data,
                  platform::ReplacementFile* file);
 
-  void* zip_ = nullptr;  // unzFile
+  bool open_ = false;
+  std::unique_ptr<ZipFileSource> data_file_;  // the package
+  ZipDirectory directory_;
+  // The file header GoToEntry reached, its offset and index.
+  ZipCentralHeader current_;
+  uint64_t current_offset_ = 0;
   int64_t current_index_ = -1;
-  std::string base_folder_;                   // UTF-8, ends with "/"
-  std::unique_ptr<ZipFileSource> data_file_;  // the package, for entries' data
+  std::string base_folder_;  // UTF-8, ends with "/"
   ZipEntryCopier copier_;
 };

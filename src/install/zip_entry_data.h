@@ -44,6 +44,8 @@ class ZipFileSource : public ZipDataSource {
  public:
   // `path`: narrow (UTF-8). False when the file cannot be opened.
   bool Open(const std::string& path) { return file_.Open(path); }
+  // Bytes in the file when it was opened.
+  uint64_t size() const { return file_.size(); }
   int64_t ReadAt(uint64_t offset, char* out, std::size_t size) override {
     return file_.ReadAt(offset, out, size);
   }
