@@ -25,6 +25,8 @@ void DownLoadControl::Stop() {
     if (request_) request_->Abort();
     if (downloader_) downloader_->Cancel();
   }
+  // A pause before reconnecting ends at once.
+  stop_signal_.notify_all();
   // A running-game box waiting for the window thread would keep the run,
   // and so this thread, waiting for ever.
   platform::AnswerPendingMessageBoxes();

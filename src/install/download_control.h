@@ -19,14 +19,24 @@
 // ("102", whether or not its connection is open yet), and answers an open
 // running-game message box ("101"); extraction and registration are allowed
 // to finish.
+//
+// A dropped, stalled or refused (5xx) transfer is not a failure while the
+// server may continue: the download goes on from the bytes in the file, up
+// to five times with pauses of 1, 2, 4, 8 and 16 s (reported as stage
+// Reconnecting), the count starting again whenever bytes arrived. The
+// partial package stays in "Tmpdown" with a record beside it, so that the
+// next start continues it (see download_resume.h).
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "install/download_resume.h"
 #include "install/install_config.h"
 #include "install/install_status.h"
 #include "net/url_downloader.h"
@@ -50,6 +60,9 @@ class DownLoadControl : public UrlDownloader::Delegate,
                             double /*speed*/) {}
     // A stage (InstallStage) and, for Failed, the failure code.
     virtual void OnStatus(int /*stage*/, const std::wstring& /*text*/) {}
+    // The install folder's volume has no room for the package, or for what
+    // it unpacks to; Failed "102" follows.
+    virtual void OnInsufficientSpace() {}
   };
 
   // Copies `config` and creates its install folder (with missing parents)
@@ -64,6 +77,16 @@ class DownLoadControl : public UrlDownloader::Delegate,
   // Ends the run as described above and destroys the process-wide pool,
   // returning after the run has ended. Never call it from a pool worker.
   void Stop();
+
+  // How long a transfer may crawl before it counts as broken off, and the
+  // first pause before it is continued (each further pause doubles it).
+  struct TransferPatience {
+    long low_speed_bytes_per_second = 50;
+    long low_speed_seconds = 1000;
+    std::chrono::milliseconds first_reconnect_pause{1000};
+  };
+  // Before Start(); the defaults otherwise.
+  void SetTransferPatience(const TransferPatience& patience) { patience_ = patience; }
 
   // The worker routine; always 0. An exception escaping a step ends the run
   // with Failed and the code of that step.
@@ -97,6 +120,9 @@ class DownLoadControl : public UrlDownloader::Delegate,
   void OnProgress(int value, int64_t received, int64_t total, double speed,
                   const int* forced) override;
   void OnSpeed(const double* /*speed*/) override {}
+  // The server has begun to send the package: the record for a later run is
+  // written, and the volume is checked for room for the rest.
+  bool OnResponse(const DownloadResponse& response) override;
 
  private:
   void Report(int stage, const std::wstring& text);
@@ -107,6 +133,18 @@ class DownLoadControl : public UrlDownloader::Delegate,
   bool ExtractPackage(const std::wstring& package, const std::wstring& folder,
                       FileFollowingDigest* digest, PreparedEntries* prepared);
   std::shared_ptr<UrlDownloader> CurrentDownloader();
+  // The transfer with its reconnections; true once the whole package is in
+  // the file. `expected_total`: the size of the package a kept partial file
+  // belongs to (-1 when none was kept).
+  bool DownloadWithRetries(UrlDownloader* downloader, const std::wstring& url,
+                           const std::wstring& file, int64_t expected_total);
+  // Sleeps `pause` unless Stop() comes first; false when it did.
+  bool PauseUnlessStopped(std::chrono::milliseconds pause);
+  // Room on the install folder's volume for what the package unpacks to,
+  // beyond what the old files in its places and the entries already
+  // inflated take.
+  bool HasRoomToUnpack(const std::wstring& package, uint64_t already_written);
+  void FailForSpace();
 
   InstallConfig config_;
   std::shared_ptr<UrlDownloader> downloader_;  // guarded by transfer_mutex_
@@ -116,10 +154,19 @@ class DownLoadControl : public UrlDownloader::Delegate,
   // objects of the worker, registered while they may be running.
   std::atomic<bool> stopping_{false};
   std::mutex transfer_mutex_;
-  CHttpRequest* request_ = nullptr;  // guarded by transfer_mutex_
+  std::condition_variable stop_signal_;  // with transfer_mutex_
+  CHttpRequest* request_ = nullptr;      // guarded by transfer_mutex_
   // "data"."sha256" of the reply, when it had that member.
   bool package_has_sha256_ = false;
   std::string package_sha256_;
+  // The download's side of the worker: the record it keeps for a later run,
+  // where that record goes, and whether a reconnection is under way.
+  TransferPatience patience_;
+  DownloadResumeRecord resume_record_;
+  std::wstring resume_record_path_;
+  std::wstring download_folder_;
+  bool reconnecting_ = false;
+  bool short_of_space_ = false;
   // The failure code of the step in progress, for an escaping exception;
   // cleared once the run has sent its last report.
   const wchar_t* step_code_ = kFailurePackageInfo;

@@ -73,29 +73,34 @@ TEST(DownLoadControlTest, DownloadsToATimeStampedFileAndUrl) {
   EXPECT_GE(t, before);
   EXPECT_LE(t, after);
   EXPECT_EQ(std::to_string(t), stamp);
-  // "103" leaves the download in place, named with the same time stamp.
-  std::string temp = InstallDir(config) + "Tmpdown/game_7_42_" + stamp + ".tmp";
+  // "103" leaves the download in place, under the one name of the game's
+  // package, where the next start finds it.
+  std::string temp = InstallDir(config) + "Tmpdown/game_7_42.tmp";
   EXPECT_EQ(ReadFile(temp), ReadFile(service.PackagePath()));
   EXPECT_EQ(ReadFile(InstallDir(config) + "readme.txt"), "no launcher here");
 }
 
-TEST(DownLoadControlTest, PartialDownloadsOfEarlierRunsAreClearedBeforeANewDownload) {
+TEST(DownLoadControlTest, OtherFilesOfEarlierRunsAreClearedBeforeANewDownload) {
   PackageService service;
   service.ServeInfo("");
   service.ServePackage({{"readme.txt", "no launcher here"}});  // ends with "103"
   InstallConfig config = MakeConfig(service);
   const std::string temp = InstallDir(config) + "Tmpdown/";
-  // What failed runs leave: parts under their own time stamps, never resumed.
+  // What older installers left: parts under their own time stamps, and a
+  // partial package without a record of what it is.
   ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42_1700000000.tmp", std::string(5000, 'x')));
   ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42_1700000100.tmp", std::string(7000, 'y')));
+  ASSERT_TRUE(testsupport::WriteFile(temp + "game_7_42.tmp", std::string(3000, 'z')));
   RecordingDelegate delegate;
   RunInstallation(config, &delegate);
   EXPECT_EQ(delegate.Stages(), "0,1,2,4:103");
 
   PathList left;
   ListFiles(Utf8ToWide(temp), left, L"*");
-  ASSERT_EQ(left.size(), 1u) << "old parts are still there";
-  EXPECT_EQ(ReadFile(Narrow(left[0])), ReadFile(service.PackagePath()));
+  ASSERT_EQ(left.size(), 2u) << "old parts are still there";
+  EXPECT_EQ(ReadFile(temp + "game_7_42.tmp"), ReadFile(service.PackagePath()));
+  EXPECT_NE(ReadFile(temp + "game_7_42.resume").find("\"url\""), std::string::npos);
+  EXPECT_FALSE(service.server.RequestsFor("/package.zip").at(0).HasHeader("Range"));
 }
 
 TEST(DownLoadControlTest, FailuresEndWithTheirCode) {
@@ -132,9 +137,10 @@ TEST(DownLoadControlTest, FailuresEndWithTheirCode) {
     RunInstallation(config, &delegate);
     EXPECT_EQ(delegate.Stages(), c.stages);
     if (std::string(c.name) == "empty archive") {
-      // Two attempts, each followed by its pause.
+      // Two attempts, each followed by its pause; a package that cannot be
+      // extracted is not kept for the next start.
       EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-      EXPECT_TRUE(IsDirectory(config.install_dir + L"Tmpdown"));
+      EXPECT_FALSE(IsDirectory(config.install_dir + L"Tmpdown"));
     }
     if (std::string(c.name).rfind("info", 0) == 0) {
       EXPECT_TRUE(service.server.RequestsFor("/package.zip").empty());
@@ -220,16 +226,9 @@ TEST(DownLoadControlTest, PackageDigestIsCheckedBeforeExtraction) {
     EXPECT_EQ(delegate.Stages(), c.installs ? "0,1,2,3" : "0,1,2,4:102");
     EXPECT_EQ(Exists(InstallDir(config) + "IHStarter.run"), c.installs);
     EXPECT_EQ(Exists(InstallDir(config) + "data"), c.installs);
-    if (!c.installs) {
-      // The package stays, alone: nothing inflated beside it is left.
-      std::vector<std::string> left;
-      for (const auto& item : std::filesystem::directory_iterator(
-               std::filesystem::u8path(InstallDir(config) + "Tmpdown"))) {
-        left.push_back(item.path().filename().u8string());
-      }
-      ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(left[0].substr(left[0].size() - 4), ".tmp");
-    }
+    // A package that does not match is not kept for the next start, and
+    // nothing inflated beside it is left.
+    if (!c.installs) EXPECT_FALSE(Exists(InstallDir(config) + "Tmpdown"));
   }
 }
 

@@ -22,6 +22,16 @@ void RecordingDelegate::OnStatus(int stage, const std::wstring& text) {
   changed_.notify_all();
 }
 
+void RecordingDelegate::OnInsufficientSpace() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++insufficient_space_reports_;
+}
+
+int RecordingDelegate::insufficient_space_reports() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return insufficient_space_reports_;
+}
+
 bool RecordingDelegate::WaitForEnd(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] {

@@ -31,6 +31,9 @@ class RecordingDelegate : public DownLoadControl::Delegate {
  public:
   void OnProgress(int progress, int64_t received, int64_t total, double speed) override;
   void OnStatus(int stage, const std::wstring& text) override;
+  void OnInsufficientSpace() override;
+  // Times the disk-space warning was asked for.
+  int insufficient_space_reports() const;
 
   // Waits until Completed or Failed has been reported; false on time-out.
   bool WaitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -47,6 +50,7 @@ class RecordingDelegate : public DownLoadControl::Delegate {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Event> events_;
+  int insufficient_space_reports_ = 0;
 };
 
 // A package-info service and a package host on loopback.

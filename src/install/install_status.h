@@ -6,6 +6,9 @@
 //   Failed "101"                      (the game runs from the install folder)
 //   Initializing, Downloading, progress..., then Failed "102", or
 //     Installing followed by one of Failed "102", Failed "103", Completed.
+// While downloading, a dropped connection reports Reconnecting (its text:
+// the attempt, "1" to "5"); Downloading follows once the server sends
+// again, and progress goes on from where it was, or Failed "102".
 // Progress comes only between Downloading and Installing, with values from
 // 2 to 82.
 #pragma once
@@ -16,6 +19,7 @@ enum InstallStage {
   Installing = 2,    // package received; extraction starts
   Completed = 3,     // extracted, verified and registered
   Failed = 4,        // ended without success; the text is a failure code
+  Reconnecting = 5,  // the transfer broke off; waiting to continue it
 };
 
 // Failure codes (decimal digits, the text of stage Failed).

@@ -91,6 +91,35 @@ TEST(PlantedLinksTest, TmpdownLinkIsRemovedAsALinkAndItsTargetKept) {
   EXPECT_NE(lstat((dir + "Tmpdown").c_str(), &st), 0) << "Tmpdown is left behind";
 }
 
+TEST(PlantedLinksTest, LinksInPlaceOfThePartialPackageOrItsRecordAreNeverFollowed) {
+  PackageService service;
+  service.ServeInfo("");
+  Reply reply;
+  reply.headers = {{"ETag", "\"v1\""}};
+  service.ServePackage(GamePackage(), reply);
+  InstallConfig config = MakeConfig(service);
+  const std::string tmpdown = Narrow(config.install_dir) + "Tmpdown/";
+  // A record that would fit, and a partial file, both reached only through
+  // links to files outside.
+  const std::string outside = MakeOutsideTree();
+  const std::string record = "{\"url\":\"" + service.server.Url("/package.zip") +
+                             "\",\"total\":-1,\"sha256\":\"\",\"etag\":\"\\\"v1\\\"\","
+                             "\"last_modified\":\"\"}";
+  ASSERT_TRUE(WriteFile(outside + "/record", record));
+  ASSERT_TRUE(WriteFile(outside + "/partial", "PK\x03\x04 planted"));
+  CreateDirectoryPath(Utf8ToWide(tmpdown));
+  ASSERT_EQ(symlink((outside + "/record").c_str(), (tmpdown + "game_7_42.resume").c_str()), 0);
+  ASSERT_EQ(symlink((outside + "/partial").c_str(), (tmpdown + "game_7_42.tmp").c_str()), 0);
+  const auto before = Snapshot(outside);
+
+  RecordingDelegate delegate;
+  RunInstallation(config, &delegate);
+
+  EXPECT_EQ(delegate.Stages(), "0,1,2,3");
+  EXPECT_FALSE(service.server.RequestsFor("/package.zip").at(0).HasHeader("Range"));
+  EXPECT_EQ(Snapshot(outside), before) << "a link's target changed";
+}
+
 TEST(PlantedLinksTest, ExtractionNeverPassesThroughALinkInTheInstallFolder) {
   struct Case {
     const char* name;

@@ -65,6 +65,10 @@ class StreamedEntries : public UrlDownloader::ContentObserver, public PreparedEn
   // Entries taken so far.
   int taken();
 
+  // Bytes of the entries written and not yet taken: room on the disk that
+  // their extraction will not need again.
+  uint64_t written_bytes();
+
  private:
   class GrowingPackage;
   enum class Header { kFileEntry, kOtherEntry, kEnd };

@@ -1,6 +1,7 @@
 #include "net/url_downloader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <vector>
 
@@ -33,6 +34,25 @@ bool FitsRecord(const std::wstring& text) {
   return text.size() <= UrlDownloader::kMaxRememberedLength;
 }
 
+// The value of header line `line` when its name is `name` (ASCII, any
+// case), without surrounding white space; false for another header.
+bool HeaderValue(const std::string& line, const char* name, std::string* value) {
+  const std::size_t colon = line.find(':');
+  const std::string prefix = name;
+  if (colon != prefix.size()) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  std::size_t begin = colon + 1, end = line.size();
+  while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+  *value = line.substr(begin, end - begin);
+  return true;
+}
+
 }  // namespace
 
 const char UrlDownloader::kUserAgent[] =
@@ -40,6 +60,10 @@ const char UrlDownloader::kUserAgent[] =
     "Chrome/85.0.4183.102 Safari/537.36 vex_kit/ netcore";
 
 UrlDownloader::~UrlDownloader() { CleanUp(); }
+
+bool UrlDownloader::MayContinueLater(Outcome outcome) {
+  return outcome == Outcome::kInterrupted || outcome == Outcome::kServerError;
+}
 
 bool UrlDownloader::Prepare(Delegate* delegate, const double& weight, const int& base) {
   delegate_ = delegate;
@@ -77,9 +101,17 @@ void UrlDownloader::Remember(const std::wstring& url, const std::wstring& path, 
 }
 
 bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) {
+  outcome_ = Outcome::kFailed;
+  transfer_bytes_ = 0;
+  etag_.clear();
+  last_modified_.clear();
+  body_begun_ = refused_ = file_failed_ = false;
   if (transfer_ == nullptr) return false;
   // Cancelled before it began: leave the file and the record as they are.
-  if (canceller_.ShouldAbort()) return Fail();
+  if (canceller_.ShouldAbort()) {
+    outcome_ = Outcome::kCancelled;
+    return Fail();
+  }
   if (url == remembered_url_ && path == remembered_path_ && FitsRecord(url) && FitsRecord(path) &&
       !url.empty()) {
     resume_offset_ = resume_point_;
@@ -94,23 +126,33 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   // The observer hears of the restart before the file is removed or cut.
   if (observer_ != nullptr) observer_->OnRestart();
   if (resume_offset_ == 0 && IsFile(path_)) platform::RemoveFile(path_);
-  if (!OpenTarget() || !ObserveExistingContent()) return Fail();
+  if (!OpenTarget() || !ObserveExistingContent()) {
+    outcome_ = Outcome::kFileError;
+    return Fail();
+  }
 
   headers_ = curl_slist_append(headers_, "Expect:");
   headers_ = curl_slist_append(headers_, (std::string("User-Agent: ") + kUserAgent).c_str());
+  if (resume_offset_ > 0 && !if_range_.empty()) {
+    headers_ = curl_slist_append(headers_, ("If-Range: " + if_range_).c_str());
+  }
   const std::string utf8_url = WideToUtf8(url_);
   curl_easy_setopt(transfer_, CURLOPT_HTTPHEADER, headers_);
   canceller_.Attach(transfer_);
   curl_easy_setopt(transfer_, CURLOPT_URL, utf8_url.c_str());
   curl_easy_setopt(transfer_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(transfer_, CURLOPT_HEADERFUNCTION, &UrlDownloader::HeaderHook);
+  curl_easy_setopt(transfer_, CURLOPT_HEADERDATA, this);
+  // An error answer's body is not the file: it never reaches it.
+  curl_easy_setopt(transfer_, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(transfer_, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(transfer_, CURLOPT_XFERINFOFUNCTION, &UrlDownloader::ProgressHook);
   curl_easy_setopt(transfer_, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(transfer_, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(transfer_, CURLOPT_MAXREDIRS, 9L);
   curl_easy_setopt(transfer_, CURLOPT_AUTOREFERER, 1L);
-  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_LIMIT, 50L);
-  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_TIME, 1000L);
+  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_LIMIT, low_speed_bytes_);
+  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_TIME, low_speed_seconds_);
   curl_easy_setopt(transfer_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   net::ApplyTransferSecurity(transfer_);
   const std::string range = std::to_string(resume_offset_) + "-";
@@ -120,11 +162,46 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   last_result_ =
       canceller_.ShouldAbort() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(transfer_);
   canceller_.ForgetSocket();
+  outcome_ = OutcomeOf(static_cast<CURLcode>(last_result_));
   if (last_result_ != CURLE_OK) return Fail();
   long status = 0;
   bool ok =
       curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 400;
-  return CleanUp() && ok;
+  if (!CleanUp()) {
+    outcome_ = Outcome::kFileError;
+    return false;
+  }
+  return ok;
+}
+
+UrlDownloader::Outcome UrlDownloader::OutcomeOf(CURLcode result) const {
+  if (canceller_.ShouldAbort()) return Outcome::kCancelled;
+  if (refused_) return Outcome::kRefused;
+  if (file_failed_) return Outcome::kFileError;
+  long status = 0;
+  switch (result) {
+    case CURLE_OK:
+      return Outcome::kComplete;
+    case CURLE_HTTP_RETURNED_ERROR:
+      curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status);
+      if (status == 416) return Outcome::kRangeNotSatisfiable;
+      return status >= 500 ? Outcome::kServerError : Outcome::kHttpError;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return Outcome::kInterrupted;
+    case CURLE_WRITE_ERROR:
+      return Outcome::kFileError;
+    default:
+      return Outcome::kFailed;
+  }
 }
 
 bool UrlDownloader::OpenTarget() {
@@ -172,7 +249,11 @@ bool UrlDownloader::WritePending() {
   const size_t written =
       file_ != nullptr ? std::fwrite(pending_.data(), 1, pending_.size(), file_) : 0;
   if (observer_ != nullptr && written > 0) observer_->OnContent(pending_.data(), written);
+  // The resume point is what the file holds: a later request continues there.
+  transfer_bytes_ += static_cast<int64_t>(written);
+  resume_point_ = resume_offset_ + transfer_bytes_;
   const bool complete = written == pending_.size();
+  if (!complete) file_failed_ = true;
   pending_.clear();
   return complete;
 }
@@ -210,9 +291,48 @@ void UrlDownloader::RestartIfWholeFileSent() {
   resume_point_ = 0;
 }
 
+bool UrlDownloader::BeginBody() {
+  body_begun_ = true;
+  RestartIfWholeFileSent();
+  DownloadResponse response;
+  curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &response.status);
+  response.offset = resume_offset_;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(transfer_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+      length >= 0) {
+    response.total = resume_offset_ + static_cast<int64_t>(length);
+  }
+  response.etag = etag_;
+  response.last_modified = last_modified_;
+  if (delegate_ != nullptr && !delegate_->OnResponse(response)) {
+    refused_ = true;
+    return false;
+  }
+  return true;
+}
+
+size_t UrlDownloader::HeaderHook(char* data, size_t size, size_t count, void* self) {
+  auto* downloader = static_cast<UrlDownloader*>(self);
+  const std::string line(data, size * count);
+  // Each response (a redirect's too) starts with its status line.
+  if (line.compare(0, 5, "HTTP/") == 0) {
+    downloader->etag_.clear();
+    downloader->last_modified_.clear();
+    return size * count;
+  }
+  std::string value;
+  if (HeaderValue(line, "ETag", &value)) {
+    // A weak validator cannot ask for a range of the same bytes.
+    downloader->etag_ = value.compare(0, 2, "W/") == 0 ? std::string() : value;
+  } else if (HeaderValue(line, "Last-Modified", &value)) {
+    downloader->last_modified_ = value;
+  }
+  return size * count;
+}
+
 size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* self) {
   auto* downloader = static_cast<UrlDownloader*>(self);
-  downloader->RestartIfWholeFileSent();
+  if (!downloader->body_begun_ && !downloader->BeginBody()) return 0;
   std::vector<char>& pending = downloader->pending_;
   if (pending.capacity() < kWriteBytes) pending.reserve(kWriteBytes);
   pending.insert(pending.end(), data, data + size * count);
@@ -242,7 +362,6 @@ void UrlDownloader::OnTransferProgress(double total, double now) {
   if (status >= 400) return;
   total_bytes_ = resume_offset_ + static_cast<int64_t>(total);
   received_bytes_ = resume_offset_ + static_cast<int64_t>(now);
-  resume_point_ = received_bytes_;
 
   curl_off_t speed_sample = 0;
   curl_easy_getinfo(transfer_, CURLINFO_SPEED_DOWNLOAD_T, &speed_sample);

@@ -23,6 +23,15 @@
 
 #include "net/transfer_canceller.h"
 
+// What a server sends for a download, known when its body begins.
+struct DownloadResponse {
+  long status = 0;            // 200, or 206 for a resumed request
+  int64_t offset = 0;         // where the body starts in the file
+  int64_t total = -1;         // the whole file's size; -1 when not announced
+  std::string etag;           // a strong ETag, empty when none
+  std::string last_modified;  // the Last-Modified date as sent, empty when none
+};
+
 class UrlDownloader {
  public:
   // Receives progress reports, on the thread that runs Download().
@@ -39,6 +48,25 @@ class UrlDownloader {
     // The library's average speed of this transfer, bytes per second, after
     // every progress sample with data.
     virtual void OnSpeed(const double* speed) = 0;
+    // The server has begun to send the file (a status below 400, before the
+    // first byte of the body is written): `response` says what it sends.
+    // False ends the transfer at once (Outcome::kRefused); the file keeps
+    // what it held.
+    virtual bool OnResponse(const DownloadResponse& /*response*/) { return true; }
+  };
+
+  // How the last Download() ended.
+  enum class Outcome {
+    kComplete,             // the whole file is there
+    kCancelled,            // Cancel() ended it
+    kInterrupted,          // the connection failed, dropped or stalled below the
+                           // low-speed limit: the server may continue later
+    kServerError,          // the server answered 5xx: it may continue later
+    kHttpError,            // any other status of 400 or above
+    kRangeNotSatisfiable,  // 416 to a resumed request: nothing after the resume point
+    kRefused,              // the delegate's OnResponse said no
+    kFileError,            // the file could not be opened, placed or written
+    kFailed,               // any other failure
   };
 
   // Sees the bytes of the target file in order from byte 0 while Download()
@@ -58,6 +86,10 @@ class UrlDownloader {
     // The next `size` bytes of the file, already written to it.
     virtual void OnContent(const char* data, size_t size) = 0;
   };
+
+  // True for the outcomes after which the same download may continue with
+  // a later request: kInterrupted and kServerError.
+  static bool MayContinueLater(Outcome outcome);
 
   // The User-Agent value every download sends.
   static const char kUserAgent[];
@@ -92,12 +124,31 @@ class UrlDownloader {
   // transfer ended without a library error and the final status is below 400
   // (or could not be read). False on any failure, after Cancel(), or without
   // Prepare(); the partly written file then stays, and the resume point
-  // records how far it got. An error page (status >= 400) lands in the file.
+  // records how far it got: the bytes in the file. The body of an error
+  // answer (status >= 400) is never written, so a later request continues
+  // the file where it stands. last_outcome() tells how it ended.
   bool Download(const std::wstring& url, const std::wstring& path);
 
   // Sets the observer of the file's content for the following downloads (not
   // owned; null, the default, for none). It must outlive Download().
   void SetContentObserver(ContentObserver* observer) { observer_ = observer; }
+
+  // A resumed request carries "If-Range: <validator>" (an ETag or an HTTP
+  // date the server gave for the file): a server whose file has changed
+  // since then answers with the whole new file, which restarts the file from
+  // byte 0. Empty (the default): no If-Range.
+  void SetIfRange(const std::string& validator) { if_range_ = validator; }
+
+  // The transfer is abandoned when it averages under `bytes_per_second`
+  // for `seconds` (default: 50 bytes a second for 1000 s).
+  void SetLowSpeedLimit(long bytes_per_second, long seconds) {
+    low_speed_bytes_ = bytes_per_second;
+    low_speed_seconds_ = seconds;
+  }
+
+  // How the last Download() ended, and the body bytes it wrote to the file.
+  Outcome last_outcome() const { return outcome_; }
+  int64_t last_transfer_bytes() const { return transfer_bytes_; }
 
   // Any thread: shuts the running transfer's connection down, so Download()
   // returns false promptly; a Cancel() that comes before the connection is
@@ -113,6 +164,11 @@ class UrlDownloader {
 
  private:
   static size_t WriteHook(char* data, size_t size, size_t count, void* self);
+  static size_t HeaderHook(char* data, size_t size, size_t count, void* self);
+  // Before the first byte of a response's body: restarts the file for a
+  // whole-file answer and asks the delegate; false ends the transfer.
+  bool BeginBody();
+  Outcome OutcomeOf(CURLcode result) const;
   static int ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
   bool OpenTarget();
   // Shows the observer the file as it stands before the transfer writes.
@@ -148,6 +204,18 @@ class UrlDownloader {
   std::vector<char> pending_;  // body received and not yet written
   CURL* transfer_ = nullptr;
   curl_slist* headers_ = nullptr;
+  std::string if_range_;
+  long low_speed_bytes_ = 50;
+  long low_speed_seconds_ = 1000;
+  // The response being received: its validators, and whether its body has
+  // begun (BeginBody ran).
+  std::string etag_;
+  std::string last_modified_;
+  bool body_begun_ = false;
+  bool refused_ = false;
+  bool file_failed_ = false;
+  Outcome outcome_ = Outcome::kFailed;
+  int64_t transfer_bytes_ = 0;
   Delegate* delegate_ = nullptr;
   ContentObserver* observer_ = nullptr;
 };

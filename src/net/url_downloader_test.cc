@@ -193,7 +193,8 @@ TEST_F(UrlDownloaderTest, ProgressValueIsWeightedPercentagePlusBase) {
 TEST_F(UrlDownloaderTest, NoProgressForErrorStatusOrUnannouncedSize) {
   server_.Route("/missing", Body("<h1>404</h1>", 404));
   EXPECT_FALSE(Fetch(Url("/missing"), Path("missing")));
-  EXPECT_EQ(Read("missing"), "<h1>404</h1>");
+  // An error page is not the file: a later request continues what is there.
+  EXPECT_EQ(Read("missing"), "");
   EXPECT_TRUE(delegate_.reports.empty());
 
   Reply chunked = Body(PatternBody(100000));
@@ -360,6 +361,92 @@ TEST_F(UrlDownloaderTest, CutConnectionCanBeResumedByTheNextDownload) {
   EXPECT_TRUE(Fetch(Url("/pkg.zip"), Path("pkg.zip")));
   EXPECT_EQ(server_.Requests().at(1).Header("Range"), "bytes=" + std::to_string(kept) + "-");
   EXPECT_TRUE(testsupport::SameBytes(Read("pkg.zip"), data));
+}
+
+TEST_F(UrlDownloaderTest, OutcomeTellsWhetherTheServerMayContinueLater) {
+  const std::string data = PatternBody(200000);
+  Reply cut = Body(data);
+  cut.cut_after = 50000;
+  Reply stalled = Body(data);
+  stalled.stall_after = 50000;
+  const struct {
+    const char* path;
+    Reply reply;
+    UrlDownloader::Outcome outcome;
+  } cases[] = {
+      {"/whole", Body(data), UrlDownloader::Outcome::kComplete},
+      {"/cut", cut, UrlDownloader::Outcome::kInterrupted},
+      {"/stalled", stalled, UrlDownloader::Outcome::kInterrupted},
+      {"/busy", Body("busy", 503), UrlDownloader::Outcome::kServerError},
+      {"/gone", Body("gone", 410), UrlDownloader::Outcome::kHttpError},
+  };
+  downloader_.SetLowSpeedLimit(1000, 1);
+  for (const auto& c : cases) {
+    server_.Route(c.path, c.reply);
+    Fetch(Url(c.path), Path(c.path + 1));
+    EXPECT_EQ(downloader_.last_outcome(), c.outcome) << c.path;
+    EXPECT_EQ(UrlDownloader::MayContinueLater(c.outcome),
+              c.outcome == UrlDownloader::Outcome::kInterrupted ||
+                  c.outcome == UrlDownloader::Outcome::kServerError)
+        << c.path;
+  }
+  // Nothing on the port any more.
+  const std::wstring url = Url("/whole");
+  server_.Stop();
+  EXPECT_FALSE(Fetch(url, Path("refused")));
+  EXPECT_EQ(downloader_.last_outcome(), UrlDownloader::Outcome::kInterrupted);
+}
+
+// Tells the validators of each response and can refuse it.
+class ResponseDelegate : public RecordingDelegate {
+ public:
+  bool OnResponse(const DownloadResponse& response) override {
+    responses.push_back(response);
+    return accept;
+  }
+  std::vector<DownloadResponse> responses;
+  bool accept = true;
+};
+
+TEST_F(UrlDownloaderTest, ResumedRequestCarriesIfRangeAndAChangedFileStartsAgain) {
+  const std::string old_data = PatternBody(30000), new_data = PatternBody(40000) + "new";
+  Write("pkg", old_data.substr(0, 10000));
+  Reply changed = Body(new_data);
+  changed.headers = {{"ETag", "\"v2\""}, {"Last-Modified", "Tue, 15 Dec 2026 10:00:00 GMT"}};
+  server_.Route("/pkg", changed);
+  ResponseDelegate delegate;
+  downloader_.SetResumeInfo(Url("/pkg"), Path("pkg"), 0);
+  downloader_.SetIfRange("\"v1\"");
+  ASSERT_TRUE(downloader_.Prepare(&delegate, 0.8, 2));
+  EXPECT_TRUE(downloader_.Download(Url("/pkg"), Path("pkg")));
+  EXPECT_EQ(server_.Requests().at(0).Header("Range"), "bytes=10000-");
+  EXPECT_EQ(server_.Requests().at(0).Header("If-Range"), "\"v1\"");
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg"), new_data));
+  ASSERT_EQ(delegate.responses.size(), 1u);
+  EXPECT_EQ(delegate.responses[0].status, 200);
+  EXPECT_EQ(delegate.responses[0].offset, 0);
+  EXPECT_EQ(delegate.responses[0].total, static_cast<int64_t>(new_data.size()));
+  EXPECT_EQ(delegate.responses[0].etag, "\"v2\"");
+  EXPECT_EQ(delegate.responses[0].last_modified, "Tue, 15 Dec 2026 10:00:00 GMT");
+
+  // The same file: the rest comes, counted from the resume point.
+  Write("pkg", new_data.substr(0, 25000));
+  downloader_.SetResumeInfo(Url("/pkg"), Path("pkg"), 0);
+  downloader_.SetIfRange("\"v2\"");
+  ASSERT_TRUE(downloader_.Prepare(&delegate, 0.8, 2));
+  EXPECT_TRUE(downloader_.Download(Url("/pkg"), Path("pkg")));
+  EXPECT_TRUE(testsupport::SameBytes(Read("pkg"), new_data));
+  ASSERT_EQ(delegate.responses.size(), 2u);
+  EXPECT_EQ(delegate.responses[1].status, 206);
+  EXPECT_EQ(delegate.responses[1].offset, 25000);
+  EXPECT_EQ(delegate.responses[1].total, static_cast<int64_t>(new_data.size()));
+
+  // A refused response writes nothing.
+  delegate.accept = false;
+  ASSERT_TRUE(downloader_.Prepare(&delegate, 0.8, 2));
+  EXPECT_FALSE(downloader_.Download(Url("/pkg"), Path("refused")));
+  EXPECT_EQ(downloader_.last_outcome(), UrlDownloader::Outcome::kRefused);
+  EXPECT_EQ(Read("refused"), "");
 }
 
 TEST_F(UrlDownloaderTest, RedirectsFollowOnlyToHttp) {

@@ -2,6 +2,7 @@
 // Blocking; thread-safe. Results say only success or failure; nothing logs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -58,6 +59,12 @@ bool TruncateOpenFile(std::FILE* file);
 bool ListDirectory(
     const std::wstring& folder,
     const std::function<void(const std::wstring& name, bool is_directory, bool is_link)>& visit);
+
+// Reads the whole of the regular file `path` into `data` when it holds at
+// most `max_bytes`. Never through a symbolic link (a link at `path` fails),
+// never a folder, device or pipe. False on any of those, a larger file, or
+// a read error.
+bool ReadSmallFile(const std::wstring& path, std::size_t max_bytes, std::string* data);
 
 // Size of a regular file opened for reading; -1 when it cannot be opened or
 // measured.

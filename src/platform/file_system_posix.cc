@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "platform/native_path.h"
@@ -139,6 +140,30 @@ std::FILE* OpenFileForAppend(const std::wstring& path) {
   std::FILE* file = fdopen(fd, "ab");
   if (file == nullptr) close(fd);
   return file;
+}
+
+bool ReadSmallFile(const std::wstring& path, std::size_t max_bytes, std::string* data) {
+  if (path.empty()) return false;
+  const int fd = open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<uint64_t>(info.st_size) <= max_bytes;
+  std::string content;
+  while (ok) {
+    char block[4096];
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    content.append(block, static_cast<std::size_t>(got));
+    ok = content.size() <= max_bytes;
+  }
+  close(fd);
+  if (ok) *data = std::move(content);
+  return ok;
 }
 
 bool TruncateOpenFile(std::FILE* file) {

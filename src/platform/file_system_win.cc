@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -128,6 +129,35 @@ std::FILE* OpenFileForAppend(const std::wstring& path) {
   std::FILE* stream = _fdopen(descriptor, "ab");
   if (stream == nullptr) _close(descriptor);
   return stream;
+}
+
+bool ReadSmallFile(const std::wstring& path, std::size_t max_bytes, std::string* data) {
+  if (path.empty()) return false;
+  // Never through a link: a reparse point at the path is opened as itself
+  // and refused.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok =
+      GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+      info.nFileSizeHigh == 0 && info.nFileSizeLow <= max_bytes;
+  std::string content;
+  while (ok) {
+    char block[4096];
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    content.append(block, got);
+    ok = content.size() <= max_bytes;
+  }
+  CloseHandle(file);
+  if (ok) *data = std::move(content);
+  return ok;
 }
 
 bool TruncateOpenFile(std::FILE* file) {

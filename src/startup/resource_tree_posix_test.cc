@@ -72,8 +72,8 @@ Json::Value ParseLanguageFile(const std::string& code) {
   return root;
 }
 
-TEST(ResourceTreeTest, EveryLanguageFileHasTheSevenTexts) {
-  std::set<std::string> distinct_failed_texts;
+TEST(ResourceTreeTest, EveryLanguageFileHasTheEightTexts) {
+  std::set<std::string> distinct_failed_texts, distinct_reconnect_texts;
   for (const char* code : kLanguageCodes) {
     SCOPED_TRACE(code);
     Json::Value texts = ParseLanguageFile(code);
@@ -81,6 +81,7 @@ TEST(ResourceTreeTest, EveryLanguageFileHasTheSevenTexts) {
     bool capitals = std::string(code) == "en" || std::string(code) == "es";
     std::vector<std::string> keys = {capitals ? "INITIALIZING…" : "Initializing...",
                                      "Downloading...",
+                                     "Reconnecting...",
                                      "Installing...",
                                      "Installation completed.",
                                      "Failed...",
@@ -92,14 +93,17 @@ TEST(ResourceTreeTest, EveryLanguageFileHasTheSevenTexts) {
       EXPECT_FALSE(texts[key].asString().empty()) << key;
     }
     distinct_failed_texts.insert(texts["Failed..."].asString());
+    distinct_reconnect_texts.insert(texts["Reconnecting..."].asString());
   }
   // Seventeen different texts: a copy-paste slip would repeat one.
   EXPECT_EQ(distinct_failed_texts.size(), 17u);
+  // Spanish and Portuguese say it alike.
+  EXPECT_EQ(distinct_reconnect_texts.size(), 16u);
 }
 
 TEST(ResourceTreeTest, FixedTexts) {
   Json::Value en = ParseLanguageFile("en");
-  for (const char* key : {"INITIALIZING…", "Downloading...", "Installing...",
+  for (const char* key : {"INITIALIZING…", "Downloading...", "Reconnecting...", "Installing...",
                           "Installation completed.", "Change", kDiskSpace}) {
     EXPECT_EQ(en[key].asString(), key);
   }

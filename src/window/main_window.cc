@@ -156,11 +156,7 @@ void MainWindow::ChooseInstallFolder() {
     return;
   }
   if (!HasEnoughFreeSpace(desktop_.free_space ? desktop_.free_space(chosen) : 0)) {
-    if (desktop_.warn) {
-      desktop_.warn(
-          LanguageText(L"Insufficient disk space. Please allocate disk space or change the install "
-                       L"location and try again."));
-    }
+    WarnOfDiskSpace();
     return;
   }
   config_.install_dir = CompleteInstallDir(chosen, config_.sdk_flodername);
@@ -195,8 +191,25 @@ void MainWindow::OnStatus(int stage, const std::wstring& text) {
   PostMessage(WM_INSTALL_STATUS, 0, 0);
 }
 
+void MainWindow::OnInsufficientSpace() { PostMessage(WM_INSTALL_NO_ROOM, 0, 0); }
+
+void MainWindow::WarnOfDiskSpace() {
+  if (desktop_.warn) {
+    desktop_.warn(
+        LanguageText(L"Insufficient disk space. Please allocate disk space or change the install "
+                     L"location and try again."));
+  }
+}
+
 void MainWindow::ApplyStatus(int stage, const std::wstring& text) {
   status_text_ = StageStatusText(stage, text, &LanguageText);
+  if (stage == Reconnecting) {
+    // The sizes stay in view while the transfer waits to go on.
+    const ProgressFigures figures = progress_.Load();
+    SetText(download_status_1_, DownloadStatusLine(status_text_, figures.received, figures.total));
+    SetText(download_status_2_, IdlePercentLine(progress_.ClampedPercent()));
+    return;
+  }
   if (stage == Installing) {
     SetTimer(kInstallTimerId, kInstallTimerPeriodMs);
   } else if (stage == Completed) {
@@ -248,6 +261,10 @@ toolkit::LRESULT MainWindow::HandleCustomMessage(toolkit::UINT msg, toolkit::WPA
       return 0;
     case WM_INSTALL_FINISHED:
       LaunchGameAndQuit();
+      handled = true;
+      return 0;
+    case WM_INSTALL_NO_ROOM:
+      WarnOfDiskSpace();
       handled = true;
       return 0;
     case WM_INSTALL_STATUS: {

@@ -4,8 +4,9 @@
 // speed and percentage the controller reports, and once the installation has
 // completed starts the game's launcher and ends the message loop.
 //
-// Threads: everything runs on the window thread except OnProgress and
-// OnStatus, which the controller calls on its worker thread. Those two never
+// Threads: everything runs on the window thread except OnProgress, OnStatus
+// and OnInsufficientSpace, which the controller calls on its worker thread.
+// Those never
 // touch a control or the timer: they store what they got (under a lock) and
 // post a message; the window thread does the rest. Nothing is ever sent
 // synchronously to the window thread, because the close handler blocks that
@@ -41,6 +42,7 @@ constexpr int kUnfoldedHeight = 496;
 constexpr toolkit::UINT WM_INSTALL_PROGRESS = 4024;  // new progress figures stored
 constexpr toolkit::UINT WM_INSTALL_FINISHED = 4025;  // completed: start the launcher, quit
 constexpr toolkit::UINT WM_INSTALL_STATUS = 4026;    // a stage report is queued
+constexpr toolkit::UINT WM_INSTALL_NO_ROOM = 4027;   // show the disk-space warning
 constexpr toolkit::UINT kInstallTimerId = 1;
 constexpr toolkit::UINT kInstallTimerPeriodMs = 50;
 
@@ -76,6 +78,7 @@ class MainWindow : public toolkit::WindowImplBase, public DownLoadControl::Deleg
   // DownLoadControl::Delegate; worker thread.
   void OnProgress(int percent, int64_t received, int64_t total, double speed) override;
   void OnStatus(int stage, const std::wstring& text) override;
+  void OnInsufficientSpace() override;
 
   // The install folder now chosen (ends in a separator).
   const std::wstring& install_dir() const { return config_.install_dir; }
@@ -102,6 +105,7 @@ class MainWindow : public toolkit::WindowImplBase, public DownLoadControl::Deleg
   void ApplyStatus(int stage, const std::wstring& text);
   void RefreshStatus();
   void ShowProgress();
+  void WarnOfDiskSpace();
   void LaunchGameAndQuit();
   void StopControllerAndQuit();
 

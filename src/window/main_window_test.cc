@@ -236,12 +236,14 @@ TEST_F(MainWindowTest, StageTextsInEnglishAndGerman) {
       {"en", 2, L"", L"Installing..."},
       {"en", 3, L"", L"Installation completed."},
       {"en", 4, L"102", L"Install failed.102"},
+      {"en", 5, L"1", L"Reconnecting...  0.00MB / 0.00MB"},
       {"en", 7, L"", L"INITIALIZING\u2026"},
       {"de", 0, L"", L"Initialisierung..."},
       {"de", 1, L"", L"Wird heruntergeladen..."},
       {"de", 2, L"", L"Wird installiert..."},
       {"de", 3, L"", L"Installation abgeschlossen."},
       {"de", 4, L"101", L"Installation fehlgeschlagen.101"},
+      {"de", 5, L"3", L"Verbindung wird wiederhergestellt...  0.00MB / 0.00MB"},
       {"de", 7, L"", L"INITIALIZING\u2026"},
   };
   for (const auto& c : cases) {
@@ -443,6 +445,20 @@ TEST_F(FolderChoiceTest, OneByteMoreIsAcceptedAndCompleted) {
     EXPECT_EQ(window_->install_dir(), NativeSeparators(c.expected));
     EXPECT_EQ(Text(L"install_path"), NativeSeparators(c.expected));
   }
+}
+
+TEST_F(FolderChoiceTest, RunShortOfSpaceShowsTheDiskSpaceWarning) {
+  CreateWithChoice(L"", 1ull << 40);
+  FromWorker([](DownLoadControl::Delegate* d) {
+    d->OnStatus(Downloading, L"");
+    d->OnInsufficientSpace();
+    d->OnStatus(Failed, L"102");
+  });
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_[0],
+            L"Insufficient disk space. Please allocate disk space or change the install "
+            L"location and try again.");
+  EXPECT_EQ(Text(L"download_status_1"), L"Install failed.102");
 }
 
 TEST_F(FolderChoiceTest, CancelledDialogChangesNothing) {

@@ -17,6 +17,8 @@ std::wstring StageStatusText(int stage, const std::wstring& code, const TextOfKe
       return text_of_key(L"Installation completed.");
     case 4:
       return text_of_key(L"Failed...") + code;
+    case 5:
+      return text_of_key(L"Reconnecting...");
     default:
       return text_of_key(L"INITIALIZING\u2026");
   }

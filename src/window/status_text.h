@@ -13,7 +13,8 @@ constexpr int kProgressTrackWidth = 920;
 using TextOfKey = std::function<std::wstring(const std::wstring& key)>;
 
 // The status text for a stage: the text of the stage's key ("Initializing...",
-// "Downloading...", "Installing...", "Installation completed.", "Failed..."),
+// "Downloading...", "Installing...", "Installation completed.", "Failed...",
+// "Reconnecting..."),
 // and for stage 4 the failure code right after it with no separator; any
 // other stage value gives the text of "INITIALIZING…". `code` is used only
 // for stage 4.

@@ -24,6 +24,7 @@ TEST(StatusTextTest, StageTextsComeFromTheLanguageTable) {
   EXPECT_EQ(StageStatusText(4, L"102", english), L"Install failed.102");
   // The code only matters for a failure.
   EXPECT_EQ(StageStatusText(2, L"102", english), L"Installing...");
+  EXPECT_EQ(StageStatusText(5, L"2", english), L"Reconnecting...");
   EXPECT_EQ(StageStatusText(7, L"", english), L"INITIALIZING\u2026");
   EXPECT_EQ(StageStatusText(-1, L"", english), L"INITIALIZING\u2026");
 

@@ -70,11 +70,12 @@ class InstallerE2eTest : public ::testing::Test {
     info.body = PackageInfo(code, server_->Url("/files/game.zip"));
     info.content_type = "application/json";
     server_->Route("/package/package-info", info);
-    testsupport::Reply package;
-    package.file = MakePackage();
+    package_.file = MakePackage();
     // Slow enough that the downloading state can be seen.
-    package.piece_bytes = 16384;
-    package.piece_delay_ms = 40;
+    package_.piece_bytes = 16384;
+    package_.piece_delay_ms = 40;
+    package_.headers = {{"ETag", "\"game-1\""}};
+    testsupport::Reply package = package_;
     package.stall_after = stall_after;
     server_->Route("/files/game.zip", package);
   }
@@ -92,6 +93,7 @@ class InstallerE2eTest : public ::testing::Test {
   }
 
   std::unique_ptr<testsupport::TestHttpServer> server_;
+  testsupport::Reply package_;  // as served, before any stall
 };
 
 // The file name of the program `pid` runs now; empty when it cannot be read.
@@ -216,6 +218,50 @@ TEST_F(InstallerE2eTest, CloseDuringTheDownloadEndsWithoutStartingTheGame) {
   struct stat st;
   EXPECT_NE(stat((InstallFolder() + "/IHStarter.run").c_str(), &st), 0) << "package installed";
   EXPECT_TRUE(testsupport::ReadFile(InstallFolder() + "/launched.txt").empty());
+}
+
+// Size of the partial package in the install folder's "Tmpdown"; -1 when
+// there is none.
+int64_t PartialPackageSize() {
+  struct stat st;
+  const std::string path = InstallFolder() + "/Tmpdown/game_3501_2011502.tmp";
+  return stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+TEST_F(InstallerE2eTest, KilledDuringTheDownloadContinuesOnTheNextStart) {
+  constexpr int64_t kFirstBytes = 100000;
+  ServePackageInfo(0, kFirstBytes);
+  {
+    e2e::InstallerProcess killed(E2E_INSTALLER);
+    const std::string window = e2e::WaitForWindow(kTitle, killed.pid(), kWindowTimeoutMs);
+    ASSERT_FALSE(window.empty()) << killed.StandardError();
+    e2e::ClickAt(window, kStartX, kStartY);
+    ASSERT_TRUE(e2e::WaitFor([] { return PartialPackageSize() == kFirstBytes; }, 30000))
+        << PartialPackageSize();
+    kill(killed.pid(), SIGKILL);
+    int status = -1;
+    ASSERT_TRUE(killed.WaitForExit(10000, &status));
+  }
+  package_.piece_delay_ms = 0;
+  server_->Route("/files/game.zip", package_);
+  server_->ClearLog();
+
+  e2e::InstallerProcess again(E2E_INSTALLER);
+  const std::string window = e2e::WaitForWindow(kTitle, again.pid(), kWindowTimeoutMs);
+  ASSERT_FALSE(window.empty()) << again.StandardError();
+  e2e::ClickAt(window, kStartX, kStartY);
+  int status = -1;
+  ASSERT_TRUE(again.WaitForExit(60000, &status)) << "the installer did not finish";
+  EXPECT_EQ(status, 0) << again.StandardError();
+  const auto requests = server_->RequestsFor("/files/game.zip");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Header("Range"), "bytes=" + std::to_string(kFirstBytes) + "-");
+  EXPECT_EQ(requests[0].Header("If-Range"), "\"game-1\"");
+  EXPECT_TRUE(testsupport::SameBytes(testsupport::ReadFile(InstallFolder() + "/data/harbor.dat"),
+                                     testsupport::PatternBody(400000)));
+  const std::string record_path = InstallFolder() + "/launched.txt";
+  ASSERT_TRUE(e2e::WaitFor([&] { return !testsupport::ReadFile(record_path).empty(); }, 10000));
+  kill(static_cast<pid_t>(std::stol(testsupport::ReadFile(record_path))), SIGKILL);
 }
 
 TEST_F(InstallerE2eTest, RefusedPackageInfoShowsTheFailureUntilClosed) {

@@ -1,7 +1,9 @@
-// The install folder's file system fills up: during the download, and during
-// the extraction of a package that inflates beyond the free space. Either
-// way the run ends with the download/extraction failure, and nothing is
-// left half-written by the extraction.
+// The install folder's file system has no room: for the package (found as
+// soon as its size is announced), for what it unpacks to (found before
+// anything is extracted), or, for a package of unannounced size, it fills up
+// during the download. Each ends with the download/extraction failure, the
+// first two with the disk-space warning too, and nothing half-written is
+// left where the game goes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,19 +28,28 @@ InstallConfig ConfigOnDisk(const PackageService& service, const faults::SmallDis
 }
 
 TEST(DiskFullTest, DownloadLargerThanTheFreeSpaceFails) {
-  faults::SmallDisk disk(1 * kMiB);
-  if (!disk.ok()) GTEST_SKIP() << disk.error();
-  PackageService service;
-  // Stored, not deflated: the package itself is 4 MiB.
-  service.ServePackage({{"IHStarter.run", "#!/bin/sh\n"},
-                        {"data/big.bin", testsupport::PatternBody(4 * kMiB), false}});
-  service.ServeInfo("");
-  RecordingDelegate delegate;
-  installtest::RunInstallation(ConfigOnDisk(service, disk), &delegate);
-  EXPECT_EQ(delegate.Stages(), "0,1,4:102");
+  for (bool announced : {true, false}) {
+    SCOPED_TRACE(announced ? "size announced" : "chunked");
+    faults::SmallDisk disk(1 * kMiB);
+    if (!disk.ok()) GTEST_SKIP() << disk.error();
+    PackageService service;
+    testsupport::Reply reply;
+    reply.chunked = !announced;
+    // Stored, not deflated: the package itself is 4 MiB.
+    service.ServePackage({{"IHStarter.run", "#!/bin/sh\n"},
+                          {"data/big.bin", testsupport::PatternBody(4 * kMiB), false}},
+                         reply);
+    service.ServeInfo("");
+    RecordingDelegate delegate;
+    installtest::RunInstallation(ConfigOnDisk(service, disk), &delegate);
+    EXPECT_EQ(delegate.Stages(), "0,1,4:102");
+    // With its size known, the package is refused before a byte is written.
+    EXPECT_EQ(delegate.insufficient_space_reports(), announced ? 1 : 0);
+    if (announced) EXPECT_GT(disk.FreeBytes(), 900 * 1024u);
+  }
 }
 
-TEST(DiskFullTest, ExtractionBeyondTheFreeSpaceFailsAndRemovesThePartFile) {
+TEST(DiskFullTest, PackageThatUnpacksBeyondTheFreeSpaceFailsBeforeExtracting) {
   faults::SmallDisk disk(2 * kMiB);
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   PackageService service;
@@ -49,13 +60,12 @@ TEST(DiskFullTest, ExtractionBeyondTheFreeSpaceFailsAndRemovesThePartFile) {
   RecordingDelegate delegate;
   const InstallConfig config = ConfigOnDisk(service, disk);
   installtest::RunInstallation(config, &delegate);
-  EXPECT_EQ(delegate.Stages(), "0,1,2,4:102");
+  EXPECT_EQ(delegate.Stages(), "0,1,4:102");
+  EXPECT_EQ(delegate.insufficient_space_reports(), 1);
 
   const std::string folder = WideToUtf8(config.install_dir);
-  EXPECT_EQ(testsupport::ReadFile(folder + "IHStarter.run"), "#!/bin/sh\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "IHStarter.run"));
   EXPECT_FALSE(std::filesystem::exists(folder + "data/zeros.bin"));
-  // The part file's space was given back.
-  EXPECT_GT(disk.FreeBytes(), 1 * kMiB);
 }
 
 }  // namespace

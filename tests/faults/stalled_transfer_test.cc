@@ -1,7 +1,7 @@
 // Servers that stop sending: a package body that stalls half-way, one whose
 // connection is cut, and a package-info reply that never comes. A stalled
 // transfer waits (the low-speed limit allows long pauses), so it ends when
-// the user closes the window; a cut one ends by itself.
+// the user closes the window; a cut one continues where it broke off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,14 +60,28 @@ TEST(StalledTransferTest, BodyStalledHalfWayEndsWhenTheWindowCloses) {
   EXPECT_EQ(PartialFileSize(config), kSentBytes);
 }
 
-TEST(StalledTransferTest, BodyCutHalfWayFailsByItself) {
+TEST(StalledTransferTest, BodyCutAgainAndAgainArrivesPieceByPiece) {
   PackageService service;
   Reply reply;
   reply.cut_after = kSentBytes;
   ServeLargePackage(&service, reply);
   RecordingDelegate delegate;
-  installtest::RunInstallation(installtest::MakeConfig(service), &delegate);
-  EXPECT_EQ(delegate.Stages(), "0,1,4:102");
+  auto control = std::make_shared<DownLoadControl>(&delegate, installtest::MakeConfig(service));
+  DownLoadControl::TransferPatience patience;
+  patience.first_reconnect_pause = std::chrono::milliseconds(20);
+  control->SetTransferPatience(patience);
+  control->Start();
+  ASSERT_TRUE(delegate.WaitForEnd());
+  control->Stop();
+  // Every connection brings 300 KiB more before it is cut: each reconnection
+  // is the first after bytes arrived, and the package comes whole.
+  const std::string stages = delegate.Stages();
+  EXPECT_EQ(stages.substr(0, 9), "0,1,5:1,1") << stages;
+  EXPECT_EQ(stages.find("5:2"), std::string::npos) << stages;
+  EXPECT_EQ(stages.substr(stages.size() - 4), ",2,3") << stages;
+  const auto requests = service.server.RequestsFor("/package.zip");
+  ASSERT_GE(requests.size(), 7u);
+  EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(kSentBytes) + "-");
 }
 
 TEST(StalledTransferTest, PackageInfoThatNeverComesEndsWhenTheWindowCloses) {

@@ -169,7 +169,14 @@ std::string TestHttpServer::Url(const std::string& path) const {
 
 void TestHttpServer::Route(const std::string& path, Reply reply) {
   std::lock_guard<std::mutex> lock(mutex_);
+  sequences_.erase(path);
   routes_[path] = std::move(reply);
+}
+
+void TestHttpServer::RouteSequence(const std::string& path, std::vector<Reply> replies) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_.erase(path);
+  if (!replies.empty()) sequences_[path] = {std::move(replies), 0};
 }
 
 void TestHttpServer::Handle(
@@ -230,6 +237,16 @@ void TestHttpServer::Answer(const httplib::Request& request, httplib::Response& 
       handle(request, response);
       return;
     }
+    auto sequence = sequences_.find(request.path);
+    if (sequence != sequences_.end()) {
+      std::vector<Reply>& replies = sequence->second.first;
+      size_t& next = sequence->second.second;
+      reply = replies[std::min(next, replies.size() - 1)];
+      ++next;
+      lock.unlock();
+      SendReply(reply, request, response);
+      return;
+    }
     auto route = routes_.find(request.path);
     if (route == routes_.end()) {
       response.status = 404;
@@ -253,7 +270,14 @@ void TestHttpServer::SendReply(const Reply& reply, const httplib::Request& reque
   // The request object is ours to change here (the library hands it const):
   // clearing its ranges makes the library send the whole body.
   auto& ranges = const_cast<httplib::Request&>(request).ranges;
-  if (!reply.honour_range || reply.status != 200 || reply.chunked) {
+  // If-Range: a range of the same file only; another file goes out whole.
+  std::string etag;
+  for (const auto& header : reply.headers) {
+    if (header.first == "ETag") etag = header.second;
+  }
+  const bool same_file =
+      !request.has_header("If-Range") || request.get_header_value("If-Range") == etag;
+  if (!reply.honour_range || reply.status != 200 || reply.chunked || !same_file) {
     ranges.clear();
   } else if (!ranges.empty()) {
     response.status = 206;

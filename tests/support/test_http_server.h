@@ -57,8 +57,9 @@ struct Reply {
   // HTTP means it) and send "Content-Encoding"; length and ranges then count
   // compressed bytes. Not for `file` bodies.
   Encoding encoding = Encoding::kIdentity;
-  // true: a "Range: bytes=N-..." request gets 206 with that part; false: the
-  // whole body with 200, as some servers do.
+  // true: a "Range: bytes=N-..." request gets 206 with that part (unless its
+  // If-Range differs from the "ETag" of `headers`); false: the whole body
+  // with 200, as some servers do.
   bool honour_range = true;
   bool chunked = false;  // no Content-Length, chunked transfer encoding
   // Body written in pieces of `piece_bytes` (0: 64 KiB), each after a pause
@@ -105,6 +106,10 @@ class TestHttpServer {
 
   // Sets (or replaces) the reply for `path` (no query).
   void Route(const std::string& path, Reply reply);
+  // Replies for `path` in turn: the n-th request gets replies[n], and every
+  // request after the last gets the last (a server that fails once, then
+  // serves). Replaces a Route for the path.
+  void RouteSequence(const std::string& path, std::vector<Reply> replies);
   // A handler of its own for `path`, for answers that depend on the request.
   void Handle(const std::string& path,
               std::function<void(const httplib::Request&, httplib::Response&)> handler);
@@ -137,6 +142,7 @@ class TestHttpServer {
   std::condition_variable stop_signal_;
   bool stopping_ = false;
   std::map<std::string, Reply> routes_;
+  std::map<std::string, std::pair<std::vector<Reply>, size_t>> sequences_;  // with the next index
   std::map<std::string, std::function<void(const httplib::Request&, httplib::Response&)>> handlers_;
   std::vector<LoggedRequest> log_;
 };

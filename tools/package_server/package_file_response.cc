@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,6 +28,24 @@ std::string ContentTypeFor(const std::string& name) {
     return "application/zip";
   }
   return "application/octet-stream";
+}
+
+// The file's validators, as common servers make them: a strong ETag of
+// its size and modification time, and that time as an HTTP date.
+std::string EntityTag(const struct stat& info) {
+  char tag[64];
+  std::snprintf(tag, sizeof tag, "\"%llx-%llx-%lx\"", static_cast<unsigned long long>(info.st_size),
+                static_cast<unsigned long long>(info.st_mtim.tv_sec),
+                static_cast<long>(info.st_mtim.tv_nsec));
+  return tag;
+}
+
+std::string HttpDate(time_t time) {
+  struct tm parts;
+  char text[64];
+  gmtime_r(&time, &parts);
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  return text;
 }
 
 struct FileDescriptor {
@@ -62,10 +82,18 @@ void AnswerPackageFile(const std::string& root, const std::string& name, uint64_
     return;
   }
   const uint64_t size = static_cast<uint64_t>(info.st_size);
+  const std::string etag = EntityTag(info);
+  const std::string last_modified = HttpDate(info.st_mtim.tv_sec);
+  // A range of the same file only: "If-Range" must name its ETag, or its
+  // date (which a file changed twice within a second could share; the ETag
+  // tells those apart).
+  const std::string if_range = request.get_header_value("If-Range");
   ByteRange range;
-  if (!request.has_header("If-Range"))
+  if (!request.has_header("If-Range") || if_range == etag || if_range == last_modified)
     range = ParseByteRange(request.get_header_value(kRequestedRangeHeader), size);
   response.set_header("Accept-Ranges", "bytes");
+  response.set_header("ETag", etag);
+  response.set_header("Last-Modified", last_modified);
 
   if (range.kind == ByteRange::Kind::kUnsatisfiable) {
     response.status = 416;

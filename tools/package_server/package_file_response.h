@@ -17,8 +17,9 @@ namespace package_server {
 // no such file, else the file, as 206 with "Content-Range" for one
 // satisfiable range, 416 with "Content-Range: bytes */<size>" for an
 // unsatisfiable one, and 200 otherwise (no range, a unit other than bytes, a
-// multi-range or malformed header, or an "If-Range": we give no validators,
-// so none can match). The Range value is read from kRequestedRangeHeader,
+// multi-range or malformed header, or an "If-Range" that names neither the
+// file's ETag nor its Last-Modified date, both of which every answer
+// carries). The Range value is read from kRequestedRangeHeader,
 // where the server puts it (RewriteRangeHeader).
 // The file is read in chunks while the response is written; with
 // `bytes_per_second` above 0 at no more than that rate (0: as fast as the

@@ -253,12 +253,22 @@ TEST_F(PackageServerTest, RangesAnswerWithTheRightBytes) {
       EXPECT_EQ(reply->body, data.substr(c.first, c.length));
     }
   }
-  // A client revalidating with If-Range gets the whole file: we give no validators.
-  auto reply = Client().Get("/packages/beta/game-1.1.zip",
-                            {{"Range", "bytes=10-19"}, {"If-Range", "\"old\""}});
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 200);
-  EXPECT_EQ(reply->body, data);
+  // If-Range: the range when it names the file's ETag or date, else the
+  // whole file.
+  auto plain = Client().Get("/packages/beta/game-1.1.zip");
+  ASSERT_TRUE(plain);
+  const std::string etag = plain->get_header_value("ETag");
+  const std::string date = plain->get_header_value("Last-Modified");
+  EXPECT_EQ(etag.front(), '"');
+  EXPECT_NE(date.find(" GMT"), std::string::npos);
+  for (const std::string& validator : {etag, date, std::string("\"old\"")}) {
+    auto reply = Client().Get("/packages/beta/game-1.1.zip",
+                              {{"Range", "bytes=10-19"}, {"If-Range", validator}});
+    ASSERT_TRUE(reply);
+    const bool same = validator != "\"old\"";
+    EXPECT_EQ(reply->status, same ? 206 : 200) << validator;
+    EXPECT_EQ(reply->body, same ? data.substr(10, 10) : data) << validator;
+  }
 }
 
 // A raw connection to the server, for clients the library's client cannot

@@ -1,6 +1,7 @@
 {
   "Initializing...": "جارٍ التهيئة...",
   "Downloading...": "جارٍ التنزيل...",
+  "Reconnecting...": "جارٍ إعادة الاتصال...",
   "Installing...": "جارٍ التثبيت...",
   "Installation completed.": "اكتمل التثبيت.",
   "Failed...": "فشل التثبيت.",

@@ -1,6 +1,7 @@
 {
   "Initializing...": "Initialisierung...",
   "Downloading...": "Wird heruntergeladen...",
+  "Reconnecting...": "Verbindung wird wiederhergestellt...",
   "Installing...": "Wird installiert...",
   "Installation completed.": "Installation abgeschlossen.",
   "Failed...": "Installation fehlgeschlagen.",

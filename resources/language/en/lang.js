@@ -1,6 +1,7 @@
 {
   "INITIALIZING…": "INITIALIZING…",
   "Downloading...": "Downloading...",
+  "Reconnecting...": "Reconnecting...",
   "Installing...": "Installing...",
   "Installation completed.": "Installation completed.",
   "Failed...": "Install failed.",

@@ -1,6 +1,7 @@
 {
   "INITIALIZING…": "INICIALIZANDO…",
   "Downloading...": "Descargando...",
+  "Reconnecting...": "Reconectando...",
   "Installing...": "Instalando...",
   "Installation completed.": "Instalación completada.",
   "Failed...": "Ha fallado...",

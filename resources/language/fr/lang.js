@@ -1,6 +1,7 @@
 {
   "Initializing...": "Initialisation...",
   "Downloading...": "Téléchargement...",
+  "Reconnecting...": "Reconnexion...",
   "Installing...": "Installation...",
   "Installation completed.": "Installation terminée.",
   "Failed...": "Échec de l'installation.",

@@ -1,6 +1,7 @@
 {
   "Initializing...": "Menginisialisasi...",
   "Downloading...": "Mengunduh...",
+  "Reconnecting...": "Menyambung ulang...",
   "Installing...": "Memasang...",
   "Installation completed.": "Pemasangan selesai.",
   "Failed...": "Pemasangan gagal.",

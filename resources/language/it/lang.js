@@ -1,6 +1,7 @@
 {
   "Initializing...": "Inizializzazione...",
   "Downloading...": "Download in corso...",
+  "Reconnecting...": "Riconnessione...",
   "Installing...": "Installazione in corso...",
   "Installation completed.": "Installazione completata.",
   "Failed...": "Installazione non riuscita.",

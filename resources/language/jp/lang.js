@@ -1,6 +1,7 @@
 {
   "Initializing...": "初期化中...",
   "Downloading...": "ダウンロード中...",
+  "Reconnecting...": "再接続しています...",
   "Installing...": "インストール中...",
   "Installation completed.": "インストールが完了しました。",
   "Failed...": "インストールに失敗しました。",

@@ -1,6 +1,7 @@
 {
   "Initializing...": "초기화 중...",
   "Downloading...": "다운로드 중...",
+  "Reconnecting...": "다시 연결하는 중...",
   "Installing...": "설치 중...",
   "Installation completed.": "설치가 완료되었습니다.",
   "Failed...": "설치에 실패했습니다.",

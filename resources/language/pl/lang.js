@@ -1,6 +1,7 @@
 {
   "Initializing...": "Inicjowanie...",
   "Downloading...": "Pobieranie...",
+  "Reconnecting...": "Ponowne łączenie...",
   "Installing...": "Instalowanie...",
   "Installation completed.": "Instalacja zakończona.",
   "Failed...": "Instalacja nie powiodła się.",

@@ -1,6 +1,7 @@
 {
   "Initializing...": "Inicializando...",
   "Downloading...": "Baixando...",
+  "Reconnecting...": "Reconectando...",
   "Installing...": "Instalando...",
   "Installation completed.": "Instalação concluída.",
   "Failed...": "Falha na instalação.",

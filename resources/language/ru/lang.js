@@ -1,6 +1,7 @@
 {
   "Initializing...": "Инициализация...",
   "Downloading...": "Загрузка...",
+  "Reconnecting...": "Переподключение...",
   "Installing...": "Установка...",
   "Installation completed.": "Установка завершена.",
   "Failed...": "Ошибка установки.",

@@ -1,6 +1,7 @@
 {
   "Initializing...": "Başlatılıyor...",
   "Downloading...": "İndiriliyor...",
+  "Reconnecting...": "Yeniden bağlanılıyor...",
   "Installing...": "Yükleniyor...",
   "Installation completed.": "Yükleme tamamlandı.",
   "Failed...": "Yükleme başarısız oldu.",

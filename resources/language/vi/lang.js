@@ -1,6 +1,7 @@
 {
   "Initializing...": "Đang khởi tạo...",
   "Downloading...": "Đang tải xuống...",
+  "Reconnecting...": "Đang kết nối lại...",
   "Installing...": "Đang cài đặt...",
   "Installation completed.": "Cài đặt hoàn tất.",
   "Failed...": "Cài đặt thất bại.",

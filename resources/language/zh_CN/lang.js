@@ -1,6 +1,7 @@
 {
   "Initializing...": "正在初始化...",
   "Downloading...": "正在下载...",
+  "Reconnecting...": "正在重新连接...",
   "Installing...": "正在安装...",
   "Installation completed.": "安装完成。",
   "Failed...": "安装失败。",

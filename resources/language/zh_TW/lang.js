@@ -1,6 +1,7 @@
 {
   "Initializing...": "正在初始化...",
   "Downloading...": "正在下載...",
+  "Reconnecting...": "正在重新連線...",
   "Installing...": "正在安裝...",
   "Installation completed.": "安裝完成。",
   "Failed...": "安裝失敗。",
