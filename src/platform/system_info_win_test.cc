@@ -20,7 +20,11 @@ TEST(SystemInfoWinTest, VersionRecordAndBitnessOfTheRunningSystem) {
   EXPECT_EQ(record.major, 6u);
   EXPECT_EQ(record.minor, 1u);
   EXPECT_EQ(record.product_type, static_cast<uint32_t>(VER_NT_WORKSTATION));
-  EXPECT_TRUE(IsOperatingSystem64Bit());
+  // A 64-bit process runs only on a 64-bit system; a 32-bit one there runs
+  // under WOW64 (the i686 tests also run in a 32-bit Windows).
+  BOOL wow64 = FALSE;
+  const bool is64 = sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+  EXPECT_EQ(IsOperatingSystem64Bit(), is64);
 }
 
 TEST(SystemInfoWinTest, AdaptersComeWithTheirTypesAndAddresses) {
