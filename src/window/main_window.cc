@@ -150,8 +150,10 @@ void MainWindow::Fold() {
 
 void MainWindow::ChooseInstallFolder() {
   std::wstring chosen;
+  // A folder that is not an absolute local path counts as none chosen.
+  std::wstring install_dir;
   if (!desktop_.choose_folder || !desktop_.choose_folder(config_.install_dir, GetHWND(), &chosen) ||
-      chosen.empty()) {
+      (install_dir = CompleteInstallDir(chosen, config_.sdk_flodername)).empty()) {
     SetText(install_path_, config_.install_dir);
     return;
   }
@@ -163,7 +165,7 @@ void MainWindow::ChooseInstallFolder() {
     }
     return;
   }
-  config_.install_dir = CompleteInstallDir(chosen, config_.sdk_flodername);
+  config_.install_dir = install_dir;
   SetText(install_path_, config_.install_dir);
 }
 
