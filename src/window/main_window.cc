@@ -229,8 +229,10 @@ void MainWindow::LaunchGameAndQuit() {
   quitting_ = true;
   ShowWindowCommand(SW_HIDE);
   const std::wstring parameters = L" /flag=" + GetExecutableStem();
-  RunProgram(config_.install_dir + config_.launcher_exe, parameters.c_str(),
-             config_.install_dir.c_str(), false, false, nullptr);
+  // The installer may run with administrator rights; the game gets the
+  // player's own.
+  RunProgramAsDesktopUser(config_.install_dir + config_.launcher_exe, parameters.c_str(),
+                          config_.install_dir.c_str());
   Close(0);
   toolkit::PostQuitMessage(0);
 }
