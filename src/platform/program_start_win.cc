@@ -172,6 +172,12 @@ bool StartThroughDesktopShell(const ProgramStart& start) {
 
 DesktopStart StartProgramAsDesktopUser(const ProgramStart& start) {
   if (!StartableAsGiven(start)) return DesktopStart::kFailed;
+  // The desktop's shell reports a program it cannot start to the user, not
+  // to us: a missing one is refused here.
+  const DWORD attributes = GetFileAttributesW(start.program.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return DesktopStart::kFailed;
+  }
   if (StartThroughDesktopShell(start)) return DesktopStart::kDesktopShell;
   return StartProgramDetached(start) ? DesktopStart::kDirect : DesktopStart::kFailed;
 }
