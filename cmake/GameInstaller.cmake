@@ -123,6 +123,8 @@ function(add_game_installer)
   endif()
   if(WIN32 AND own_entry)
     set_target_properties(${G_TARGET} PROPERTIES WIN32_EXECUTABLE TRUE)
-    target_link_options(${G_TARGET} PRIVATE -municode)
+    # It runs with administrator rights: DLLs from the system folder only,
+    # from before the C runtime starts.
+    target_link_options(${G_TARGET} PRIVATE -municode "-Wl,-e,${WINDOWS_HARDENED_ENTRY}")
   endif()
 endfunction()

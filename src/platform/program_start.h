@@ -30,6 +30,23 @@ bool StartProgramAndWait(const ProgramStart& start, uint32_t* exit_code);
 // started. Blocks only for the start itself; any thread.
 bool StartProgramDetached(const ProgramStart& start);
 
+// How StartProgramAsDesktopUser started a program.
+enum class DesktopStart {
+  kFailed,        // not started
+  kDesktopShell,  // by the desktop's shell, as the user who runs the desktop
+  kDirect,        // as StartProgramDetached does, as the user we run as
+};
+
+// Starts the program without waiting for it, as the user of the desktop
+// rather than with the rights we were given: on Windows an installer that
+// asked for administrator rights hands the start to the desktop's own shell
+// (Explorer's process, which runs without them), which starts it with the
+// same program, arguments and working folder; no handle of ours reaches it.
+// When no desktop shell answers, it starts as StartProgramDetached does. On
+// POSIX we run as the user already: always kDirect. Blocks only for the
+// start itself; any thread.
+DesktopStart StartProgramAsDesktopUser(const ProgramStart& start);
+
 // Splits a parameter text at white space into arguments (no quoting rules,
 // no shell expansion); empty pieces are dropped.
 std::vector<std::wstring> SplitParameters(const std::wstring& parameters);

@@ -118,4 +118,9 @@ bool StartProgramDetached(const ProgramStart& start) {
   return true;
 }
 
+DesktopStart StartProgramAsDesktopUser(const ProgramStart& start) {
+  // We run as the user of the desktop already.
+  return StartProgramDetached(start) ? DesktopStart::kDirect : DesktopStart::kFailed;
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "platform/program_start.h"
 #include "platform/utf8.h"
 #include "tests/support/native_separators.h"
@@ -66,7 +68,34 @@ TEST(ProgramStartWinTest, RefusesWhatCannotStartAsGiven) {
            {L"", {}, L""}}) {
     EXPECT_FALSE(StartProgramAndWait(start, &exit_code)) << EncodeUtf8(start.program);
     EXPECT_FALSE(StartProgramDetached(start)) << EncodeUtf8(start.program);
+    EXPECT_EQ(StartProgramAsDesktopUser(start), DesktopStart::kFailed) << EncodeUtf8(start.program);
   }
+}
+
+// The start as the desktop's user, through the desktop's shell or, when none
+// answers, directly: the same arguments in the same folder either way.
+TEST(ProgramStartWinTest, AsTheDesktopUserTheArgumentsArriveUnchangedInTheGivenFolder) {
+  const std::string folder = testsupport::MakeTempDir("start here");
+  const std::string out = testsupport::MakeTempDir("out") + "\\record.txt";
+  const std::vector<std::wstring> arguments = {Wide(out),    L"/flag=qx_dl_installer",
+                                               L"two words", L"quote\"inside",
+                                               L"ends\\",    L"\u00e9\u4e2d"};
+  const DesktopStart how = StartProgramAsDesktopUser({ProbePath(), arguments, Wide(folder)});
+  ASSERT_NE(how, DesktopStart::kFailed);
+  std::cout << "started "
+            << (how == DesktopStart::kDesktopShell ? "through the desktop shell"
+                                                   : "directly (no desktop shell)")
+            << std::endl;
+  std::string expected = EncodeUtf8(testsupport::NativeSeparators(Wide(folder))) + "\n";
+  for (std::size_t i = 1; i < arguments.size(); ++i) expected += EncodeUtf8(arguments[i]) + "\n";
+  // The probe writes its record and ends; nothing tells us when, so the
+  // record is read once it is complete (bounded: the probe ends at once).
+  std::string record;
+  for (int i = 0; i < 200 && record != expected; ++i) {
+    Sleep(50);
+    record = testsupport::ReadFile(out);
+  }
+  EXPECT_EQ(record, expected);
 }
 
 }  // namespace

@@ -17,3 +17,10 @@
 bool RunProgram(const std::wstring& program, const wchar_t* parameters,
                 const wchar_t* working_folder, bool wait, bool show, const wchar_t* verb,
                 uint32_t* exit_code = nullptr);
+
+// Starts `program` as RunProgram does without waiting (the same arguments and
+// working folder), but as the user of the desktop rather than with rights we
+// were given (platform::StartProgramAsDesktopUser: on Windows through the
+// desktop's shell when it answers). True when the program was started.
+bool RunProgramAsDesktopUser(const std::wstring& program, const wchar_t* parameters,
+                             const wchar_t* working_folder);

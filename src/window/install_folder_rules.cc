@@ -1,5 +1,6 @@
 #include "window/install_folder_rules.h"
 
+#include "platform/absolute_path.h"
 #include "platform/file_system.h"
 #include "platform/native_path.h"
 #include "util/path_utils.h"
@@ -23,12 +24,16 @@ std::wstring ChooseDefaultInstallDir(const std::wstring& stored_location,
                                      const std::wstring& product_folder,
                                      const std::wstring& programs_folder) {
   const std::wstring suffix = ProductAppSuffix(product_folder);
-  if (!stored_location.empty() && EndsWith(stored_location, suffix)) return stored_location;
+  std::wstring stored;
+  if (platform::MakeAbsoluteLocalPath(stored_location, &stored) && EndsWith(stored, suffix)) {
+    return stored;
+  }
   return programs_folder + suffix;
 }
 
 std::wstring CompleteInstallDir(const std::wstring& chosen, const std::wstring& product_folder) {
-  std::wstring path = chosen;
+  std::wstring path;
+  if (!platform::MakeAbsoluteLocalPath(chosen, &path)) return std::wstring();
   if (path.empty() || path.back() != platform::kPathSeparator) path += kSeparator;
   if (EndsWith(path, ProductAppSuffix(product_folder))) return path;
   if (EndsWith(path, product_folder + kSeparator)) return path + L"app" + kSeparator;

@@ -20,17 +20,22 @@ bool EndsWith(const std::wstring& text, const std::wstring& suffix);
 std::wstring ProductAppSuffix(const std::wstring& product_folder);
 
 // The folder offered at start: `stored_location` (the "InstallLocation" of
-// an earlier installation, possibly empty) when it ends in the product's
-// "app" folder, else `programs_folder` (ending in a separator) + product
-// folder + "/app/".
+// an earlier installation, possibly empty) made absolute
+// (platform::MakeAbsoluteLocalPath: ".." resolved) when it is an absolute
+// local path that then ends in the product's "app" folder, else
+// `programs_folder` (ending in a separator) + product folder + "/app/". A
+// stored value in any other form (relative to a drive's or the process's
+// current folder, a network or device path) is ignored.
 std::wstring ChooseDefaultInstallDir(const std::wstring& stored_location,
                                      const std::wstring& product_folder,
                                      const std::wstring& programs_folder);
 
-// The install folder for a folder the user chose: a separator is added when
-// missing; then "app/" is appended when the path ends in the product folder,
-// product folder + "/app/" when it ends in neither that nor the product's
-// "app" folder. ("/g/Games" -> "/g/Games/Iron Harbor/app/").
+// The install folder for a folder the user chose: the folder made absolute
+// (platform::MakeAbsoluteLocalPath) and a separator added when missing; then
+// "app/" is appended when the path ends in the product folder, product folder
+// + "/app/" when it ends in neither that nor the product's "app" folder.
+// ("/g/Games" -> "/g/Games/Iron Harbor/app/"). Empty when the chosen folder is
+// not an absolute local path.
 std::wstring CompleteInstallDir(const std::wstring& chosen, const std::wstring& product_folder);
 
 // Free bytes that count for the rule: 0 when the folder is on a file system

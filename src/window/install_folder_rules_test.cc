@@ -12,7 +12,14 @@ using testsupport::NativeSeparators;
 
 const std::wstring kProduct = L"Iron Harbor";
 
-std::wstring Native(const wchar_t* path) { return NativeSeparators(path); }
+// A path written from the root with "/" as the system's absolute local form
+// ("C:\d\Games" on Windows for "/d/Games"); a relative one with native
+// separators only.
+std::wstring Native(const wchar_t* path) {
+  const std::wstring native = NativeSeparators(path);
+  const bool windows = platform::kPathSeparator == L'\\';
+  return windows && !native.empty() && native[0] == L'\\' ? L"C:" + native : native;
+}
 
 TEST(InstallFolderRulesTest, ChosenFolderIsCompletedToTheProductAppFolder) {
   const struct {
@@ -27,6 +34,12 @@ TEST(InstallFolderRulesTest, ChosenFolderIsCompletedToTheProductAppFolder) {
       // The product folder is matched case-sensitively.
       {L"/d/Games/iron harbor", L"/d/Games/iron harbor/Iron Harbor/app/"},
       {L"/", L"/Iron Harbor/app/"},
+      // Made absolute first: ".." resolved, repeated separators dropped.
+      {L"/d/Games/Old/../", L"/d/Games/Iron Harbor/app/"},
+      {L"/d//Games/./Iron Harbor", L"/d/Games/Iron Harbor/app/"},
+      // Not an absolute path: nothing chosen.
+      {L"d/Games", L""},
+      {L"", L""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CompleteInstallDir(Native(c.chosen), kProduct), Native(c.expected))
@@ -47,6 +60,11 @@ TEST(InstallFolderRulesTest, StoredLocationIsUsedOnlyWhenItEndsInTheProductAppFo
       {L"/d/Games/Iron Harbor/app", L"/home/u/.local/share/Iron Harbor/app/"},
       // Exactly the suffix is not "longer than the suffix".
       {L"Iron Harbor/app/", L"/home/u/.local/share/Iron Harbor/app/"},
+      // A relative value would install beside the installer: ignored.
+      {L"Games/Iron Harbor/app/", L"/home/u/.local/share/Iron Harbor/app/"},
+      // ".." is resolved before the value is shown or checked.
+      {L"/d/Games/x/../Iron Harbor/app/", L"/d/Games/Iron Harbor/app/"},
+      {L"/d/Games/Iron Harbor/app/../../Other/", L"/home/u/.local/share/Iron Harbor/app/"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseDefaultInstallDir(Native(c.stored), kProduct, programs), Native(c.expected))

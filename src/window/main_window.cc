@@ -150,8 +150,10 @@ void MainWindow::Fold() {
 
 void MainWindow::ChooseInstallFolder() {
   std::wstring chosen;
+  // A folder that is not an absolute local path counts as none chosen.
+  std::wstring install_dir;
   if (!desktop_.choose_folder || !desktop_.choose_folder(config_.install_dir, GetHWND(), &chosen) ||
-      chosen.empty()) {
+      (install_dir = CompleteInstallDir(chosen, config_.sdk_flodername)).empty()) {
     SetText(install_path_, config_.install_dir);
     return;
   }
@@ -159,7 +161,7 @@ void MainWindow::ChooseInstallFolder() {
     WarnOfDiskSpace();
     return;
   }
-  config_.install_dir = CompleteInstallDir(chosen, config_.sdk_flodername);
+  config_.install_dir = install_dir;
   SetText(install_path_, config_.install_dir);
 }
 
@@ -240,8 +242,10 @@ void MainWindow::LaunchGameAndQuit() {
   quitting_ = true;
   ShowWindowCommand(SW_HIDE);
   const std::wstring parameters = L" /flag=" + GetExecutableStem();
-  RunProgram(config_.install_dir + config_.launcher_exe, parameters.c_str(),
-             config_.install_dir.c_str(), false, false, nullptr);
+  // The installer may run with administrator rights; the game gets the
+  // player's own.
+  RunProgramAsDesktopUser(config_.install_dir + config_.launcher_exe, parameters.c_str(),
+                          config_.install_dir.c_str());
   Close(0);
   toolkit::PostQuitMessage(0);
 }
