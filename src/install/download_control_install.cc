@@ -50,11 +50,11 @@ bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wst
   ExtractOptions options;
   options.prepared = prepared;
   if (digest != nullptr) {
-    options.before_placing = [this, digest] { return digest->Matches(package_sha256_); };
+    options.before_placing = [this, digest] { return package_trust_.Accepts(digest); };
   }
   for (int attempt = 0; attempt < kExtractAttempts; ++attempt) {
     if (ExtractPackageOnce(package, folder, options)) return true;
-    if (digest != nullptr && !digest->Matches(package_sha256_)) return false;
+    if (digest != nullptr && !package_trust_.Accepts(digest)) return false;
     std::this_thread::sleep_for(kPauseAfterFailedAttempt);
   }
   return false;
@@ -84,7 +84,7 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   // its own: no pass over it after the download, no hashing on the
   // transfer's thread.
   std::unique_ptr<FileFollowingDigest> digest;
-  if (package_has_sha256_) {
+  if (package_trust_.NeedsDigest()) {
     digest = std::make_unique<FileFollowingDigest>(platform::ToNativePath(temp_file));
   }
   // With more than one hardware thread, the entries are inflated as their
@@ -107,8 +107,9 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   }
   Report(Installing, L"");
 
-  // The installer runs what it downloaded: when the service named a digest,
-  // nothing of a package that does not match it is placed.
+  // The installer runs what it downloaded: nothing of a package that does
+  // not match the service's digest or lacks the operator's signature is
+  // placed (see PackageTrust).
   const bool extracted =
       ExtractPackage(temp_file, config.install_dir, digest.get(), streamed.get());
   // The package file is closed before its folder goes.
