@@ -18,6 +18,8 @@ inline std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
+// Generated lines, longer than the rest of the code's.
+// clang-format off
 // DER SubjectPublicKeyInfo of the operator's P-256 key, of a second P-256
 // key, and of keys of other kinds.
 inline constexpr char kSigningKeyHex[] = "3059301306072a8648ce3d020106082a8648ce3d030107034200043f927f98984ab105c20526756503b3acf454adbcf09b6e09fdae494e326adda705955d63af7506ff33e4f0dedfae432f35ed813800004f7e1d65b4b86d3fc585";
@@ -45,5 +47,7 @@ inline constexpr char kOtherKeySignatureHex[] = "3044022058103e3ff8b113f5d5df809
 inline constexpr char kOtherKeySignatureBase64[] = "MEQCIFgQPj/4sRP11d+AnW0/ZzD4IvcNQwCJvvtTnYgJ7HuJAiBtQRmrfh7n1qGnmGNjFBmH2G4oBejF/80iNwpQ5k7LMQ==";
 inline constexpr char kOtherPackageSignatureHex[] = "30440220475fd003c04737c8148b2f58fc1b3f8e170a019aa37f0935c45baeeea656fca2022074a3b555b8eb756b054754cd02f587c8749ff7a688cb223350395ed239a56a5b";
 inline constexpr char kOtherPackageSignatureBase64[] = "MEQCIEdf0APARzfIFIsvWPwbP44XCgGao38JNcRbru6mVvyiAiB0o7VVuOt1awVHVM0C9YfIdJ/3pojLIjNQOV7SOaVqWw==";
+
+// clang-format on
 
 }  // namespace testsupport

@@ -63,6 +63,8 @@ inline std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
+// Generated lines, longer than the rest of the code's.
+// clang-format off
 // DER SubjectPublicKeyInfo of the operator's P-256 key, of a second P-256
 // key, and of keys of other kinds.
 inline constexpr char kSigningKeyHex[] = "$(hex key.der)";
@@ -90,6 +92,8 @@ inline constexpr char kOtherKeySignatureHex[] = "$(hex other_key.sig)";
 inline constexpr char kOtherKeySignatureBase64[] = "$(b64 other_key.sig)";
 inline constexpr char kOtherPackageSignatureHex[] = "$(hex other_package.sig)";
 inline constexpr char kOtherPackageSignatureBase64[] = "$(b64 other_package.sig)";
+
+// clang-format on
 
 }  // namespace testsupport
 H
