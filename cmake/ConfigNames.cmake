@@ -8,6 +8,12 @@
 # removed from values, a later line winning, an empty game_name,
 # sdk_flodername or launcher_exe ignored. The installer itself refuses such
 # a configuration at start as corrupted.
+#
+# It also stops the build when package_key (the operator's package-signing
+# key) is given and is not the base64 of the DER SubjectPublicKeyInfo of a
+# P-256 public key whose point OpenSSL accepts: the installer would refuse
+# every package.
+find_program(INSTALLER_OPENSSL_EXECUTABLE openssl)
 function(check_config_names config)
   file(READ "${config}" hex HEX)
   string(REGEX MATCH "^(..)*00" nul "${hex}")
@@ -39,7 +45,7 @@ function(check_config_names config)
       if(NOT value STREQUAL "")
         set(value_${key} "${value}")
       endif()
-    elseif(key MATCHES "^(op_id|game_id|branch_id)$")
+    elseif(key MATCHES "^(op_id|game_id|branch_id|package_key)$")
       set(value_${key} "${value}")
     elseif(key STREQUAL "main_branch" AND value STREQUAL "false")
       set(main_branch FALSE)
@@ -60,4 +66,41 @@ function(check_config_names config)
               "player's folders, so it may hold no \"/\", \"\\\" or NUL and may not be \"..\"")
     endif()
   endforeach()
+  if(NOT "${value_package_key}" STREQUAL "")
+    check_package_key("${config}" "${value_package_key}")
+  endif()
+endfunction()
+
+# Every P-256 key in that form is 124 characters that start alike: the
+# algorithm, the curve and the uncompressed point's 0x04 are fixed bytes.
+function(check_package_key config key)
+  string(LENGTH "${key}" length)
+  set(valid FALSE)
+  if(length EQUAL 124 AND key MATCHES
+     "^MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAE[A-Za-z0-9+/]*[AQgw]==$")
+    set(valid TRUE)
+    # The point must lie on the curve: OpenSSL reads no key whose point
+    # does not.
+    if(NOT INSTALLER_OPENSSL_EXECUTABLE)
+      message(FATAL_ERROR "${config}: checking package_key needs the openssl program")
+    endif()
+    string(RANDOM LENGTH 12 scratch)
+    set(pem "${CMAKE_BINARY_DIR}/package_key_${scratch}.pem")
+    file(WRITE "${pem}" "-----BEGIN PUBLIC KEY-----\n${key}\n-----END PUBLIC KEY-----\n")
+    execute_process(COMMAND "${INSTALLER_OPENSSL_EXECUTABLE}" pkey -pubin -in "${pem}" -noout
+                    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    file(REMOVE "${pem}")
+    if(NOT result EQUAL 0)
+      set(valid FALSE)
+    endif()
+  endif()
+  if(NOT valid)
+    string(REPLACE "@SEMICOLON@" ";" key "${key}")
+    string(REPLACE "@OPEN@" "[" key "${key}")
+    string(REPLACE "@CLOSE@" "]" key "${key}")
+    message(FATAL_ERROR
+            "${config}: package_key=${key} is no P-256 public key: give the base64 of the DER "
+            "SubjectPublicKeyInfo of a P-256 (prime256v1) key, as "
+            "\"openssl pkey -in key.pem -pubout -outform DER | base64 -w0\" writes it")
+  endif()
 endfunction()

@@ -20,6 +20,8 @@
 # of the package-info request; every installer therefore needs an OUTPUT_DIR
 # of its own. The package is rebuilt when a file of the tree or the config.ini
 # changes (new files in the tree are seen when CMake re-runs its globs).
+# With INSTALLER_SOURCE_DATE_EPOCH set, every entry has that time and the
+# same mode, so the package is the same bytes wherever it is built.
 # A config.ini whose names hold a path stops the configuration and the build
 # with a message naming the key (cmake/ConfigNames.cmake).
 #
@@ -89,6 +91,7 @@ function(add_game_installer)
     OUTPUT "${package}"
     COMMAND "${CMAKE_COMMAND}" "-DRESOURCES_DIR=${G_RESOURCES_DIR}" "-DCONFIG_INI=${G_CONFIG_INI}"
             "-DWORK_DIR=${work}" "-DPACKAGE=${package}" "-DZIP=${INSTALLER_ZIP_EXECUTABLE}"
+            "-DSOURCE_DATE_EPOCH=${INSTALLER_SOURCE_DATE_EPOCH}"
             -P "${GAME_INSTALLER_CMAKE_DIR}/MakeResourcePackage.cmake"
     DEPENDS ${tree} "${G_CONFIG_INI}" "${GAME_INSTALLER_CMAKE_DIR}/MakeResourcePackage.cmake"
     COMMENT "Packing the resources of ${G_TARGET}"

@@ -7,7 +7,7 @@
 #include "util/path_utils.h"
 
 DownLoadControl::DownLoadControl(Delegate* delegate, const InstallConfig& config)
-    : config_(config), delegate_(delegate) {
+    : config_(config), delegate_(delegate), package_trust_(config.package_key) {
   if (!IsDirectory(config_.install_dir)) CreateDirectoryPath(config_.install_dir);
 }
 

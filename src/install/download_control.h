@@ -2,7 +2,8 @@
 // process-wide thread pool and reports to its Delegate: the package-info
 // request, the running-game check, the package download into "Tmpdown"
 // inside the install folder, the SHA-256 check when the service sent one,
-// the extraction, the launcher check and the registration (autostart value
+// the operator's signature check when config.ini has a package key, the
+// extraction, the launcher check and the registration (autostart value
 // and entry, uninstall entry, shortcuts, "gamecfg").
 //
 // Ownership: always owned through std::shared_ptr (create with
@@ -39,6 +40,7 @@
 #include "install/download_resume.h"
 #include "install/install_config.h"
 #include "install/install_status.h"
+#include "install/package_trust.h"
 #include "net/url_downloader.h"
 #include "platform/settings_store.h"
 
@@ -127,8 +129,8 @@ class DownLoadControl : public UrlDownloader::Delegate,
  private:
   void Report(int stage, const std::wstring& text);
   // The extraction's attempts. With `digest`, entries are placed only once
-  // it matches the package info's, and a package that does not match fails
-  // at once. `prepared`, when given, holds entries inflated during the
+  // package_trust_ accepts the package, and a package it refuses fails at
+  // once. `prepared`, when given, holds entries inflated during the
   // download.
   bool ExtractPackage(const std::wstring& package, const std::wstring& folder,
                       FileFollowingDigest* digest, PreparedEntries* prepared);
@@ -156,9 +158,9 @@ class DownLoadControl : public UrlDownloader::Delegate,
   std::mutex transfer_mutex_;
   std::condition_variable stop_signal_;  // with transfer_mutex_
   CHttpRequest* request_ = nullptr;      // guarded by transfer_mutex_
-  // "data"."sha256" of the reply, when it had that member.
-  bool package_has_sha256_ = false;
-  std::string package_sha256_;
+  // What the package must show: the reply's digest and, with the key of
+  // config.ini, its signature.
+  PackageTrust package_trust_;
   // The download's side of the worker: the record it keeps for a later run,
   // where that record goes, and whether a reconnection is under way.
   TransferPatience patience_;

@@ -87,11 +87,11 @@ bool DownLoadControl::ExtractPackage(const std::wstring& package, const std::wst
   ExtractOptions options;
   options.prepared = prepared;
   if (digest != nullptr) {
-    options.before_placing = [this, digest] { return digest->Matches(package_sha256_); };
+    options.before_placing = [this, digest] { return package_trust_.Accepts(digest); };
   }
   for (int attempt = 0; attempt < kExtractAttempts; ++attempt) {
     if (ExtractPackageOnce(package, folder, options)) return true;
-    if (digest != nullptr && !digest->Matches(package_sha256_)) return false;
+    if (digest != nullptr && !package_trust_.Accepts(digest)) return false;
     std::this_thread::sleep_for(kPauseAfterFailedAttempt);
   }
   return false;
@@ -138,7 +138,7 @@ bool DownLoadControl::OnResponse(const DownloadResponse& response) {
   DownloadResumeRecord record;
   record.url = config_.url;
   record.total = response.total;
-  record.sha256 = package_has_sha256_ ? package_sha256_ : std::string();
+  record.sha256 = package_trust_.sha256();
   record.etag = response.etag;
   record.last_modified = response.last_modified;
   const std::string text = SerializeResumeRecord(record);
@@ -205,7 +205,7 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   const bool resuming =
       KeepOnlyPartialDownload(temp_folder, temp_file, resume_record_path_) &&
       ReadResumeRecord(resume_record_path_, &kept) &&
-      ResumeRecordFits(kept, config.url, package_has_sha256_ ? package_sha256_ : std::string());
+      ResumeRecordFits(kept, config.url, package_trust_.sha256());
   if (resuming) {
     resume_record_ = kept;
     downloader->SetResumeInfo(url, temp_file, kept.total);
@@ -217,7 +217,7 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   // its own: no pass over it after the download, no hashing on the
   // transfer's thread.
   std::unique_ptr<FileFollowingDigest> digest;
-  if (package_has_sha256_) {
+  if (package_trust_.NeedsDigest()) {
     digest = std::make_unique<FileFollowingDigest>(platform::ToNativePath(temp_file));
   }
   // With more than one hardware thread, the entries are inflated as their
@@ -248,18 +248,21 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   }
   Report(Installing, L"");
 
-  // The installer runs what it downloaded: when the service named a digest,
-  // nothing of a package that does not match it is placed.
+  // The installer runs what it downloaded: nothing of a package that does
+  // not match the service's digest or lacks the operator's signature is
+  // placed (see PackageTrust).
   const bool extracted =
       ExtractPackage(temp_file, config.install_dir, digest.get(), streamed.get());
-  const bool verified = digest != nullptr && digest->Matches(package_sha256_);
+  // A package that passed its checks is right, and stays for the next
+  // start when it could not be extracted (the disk failed, not the
+  // download); any other is not kept.
+  const bool keep_package =
+      !extracted && digest != nullptr && package_trust_.Accepts(digest.get());
   // The package file is closed before its folder goes.
   digest.reset();
   streamed.reset();
   if (!extracted) {
-    // A package that matched its digest is right, and stays for the next
-    // start (the disk failed, not the download); any other is not kept.
-    if (!verified) RemoveFolder(temp_folder, true);
+    if (!keep_package) RemoveFolder(temp_folder, true);
     Report(Failed, kFailureDownload);
     return;
   }

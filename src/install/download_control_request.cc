@@ -44,8 +44,7 @@ bool DownLoadControl::RequestPackageInfo() {
     config_.version = info.version;
     config_.ver = info.ver;
     config_.url = info.url;
-    package_sha256_ = info.has_sha256 ? info.sha256 : std::string();
-    package_has_sha256_ = info.has_sha256;
+    package_trust_.SetReply(info);
   }
 
   if (info.source_type == "1" && !info.ad_id.empty()) {

@@ -24,4 +24,5 @@ struct InstallConfig {
   std::wstring install_dir;     // install folder, always ending in a separator (the window)
   std::wstring sdk_flodername;  // product folder name (given or derived)
   bool main_branch = true;      // false: a non-main branch, whose names get "_" + branch_id
+  std::string package_key;      // the operator's package key, base64 (config.ini); "" for none
 };

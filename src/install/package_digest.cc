@@ -71,15 +71,24 @@ void FileFollowingDigest::OnContent(const char*, size_t size) {
   if (wake) changed_.notify_all();
 }
 
-bool FileFollowingDigest::Matches(const std::string& expected) {
-  std::unique_lock<std::mutex> lock(mutex_);
+bool FileFollowingDigest::WaitForAll(std::unique_lock<std::mutex>& lock) {
   ++waiting_for_all_;
   changed_.notify_all();
   changed_.wait(lock, [this] {
     return failed_ || (digest_generation_ == generation_ && digested_ == reported_);
   });
   --waiting_for_all_;
-  return !failed_ && digest_.Matches(expected);
+  return !failed_;
+}
+
+bool FileFollowingDigest::Matches(const std::string& expected) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return WaitForAll(lock) && digest_.Matches(expected);
+}
+
+std::string FileFollowingDigest::WaitForHexDigest() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return WaitForAll(lock) ? digest_.HexDigest() : std::string();
 }
 
 void FileFollowingDigest::Loop() {

@@ -25,6 +25,8 @@ class PackageDigest : public UrlDownloader::ContentObserver {
   // the digest of everything seen since the last restart. False when it is
   // not such a digest, or when the digest could not be computed.
   bool Matches(const std::string& expected) const;
+  // The lower-case hexadecimal digest so far; empty on failure.
+  std::string HexDigest() const { return digest_.HexDigest(); }
 
  private:
   platform::Digest digest_{platform::DigestKind::kSha256};
@@ -51,9 +53,15 @@ class FileFollowingDigest : public UrlDownloader::ContentObserver {
   // PackageDigest::Matches does; false also when the file could not be
   // read back. Called on the thread that reports the content.
   bool Matches(const std::string& expected);
+  // Waits as Matches does; the lower-case hexadecimal SHA-256 of every byte
+  // reported so far, empty when the file could not be read back.
+  std::string WaitForHexDigest();
 
  private:
   void Loop();
+  // Waits until every byte reported so far is digested or the read-back
+  // failed; false for the latter.
+  bool WaitForAll(std::unique_lock<std::mutex>& lock);
 
   const std::string path_;
   std::mutex mutex_;

@@ -57,5 +57,10 @@ bool ParsePackageInfo(const std::string& body, PackageInfo* info) {
     info->has_sha256 = true;
     info->sha256 = sha256.asString();
   }
+  const Json::Value& signature = data["signature"];
+  if (signature.isString() && !signature.asString().empty()) {
+    info->has_signature = true;
+    info->signature = signature.asString();
+  }
   return true;
 }

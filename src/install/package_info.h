@@ -18,6 +18,10 @@ struct PackageInfo {
   // non-empty text counts, digest or not. See PackageDigest.
   std::string sha256;
   bool has_sha256 = false;
+  // "data"."signature" (base64 of the operator's signature of the package)
+  // when it is a non-empty string (then has_signature). See PackageTrust.
+  std::string signature;
+  bool has_signature = false;
 };
 
 // Parses `body` (taken up to its first NUL; comments allowed). Returns false,

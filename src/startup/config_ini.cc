@@ -16,6 +16,8 @@ void StoreValue(const std::string& key, std::string value, InstallConfig* config
     config->info_url = value;
   } else if (key == "branch_id") {
     config->branch_id = value;
+  } else if (key == "package_key") {
+    config->package_key = value;
   } else if (key == "main_branch") {
     if (value == "false") config->main_branch = false;
   } else if (value.empty()) {

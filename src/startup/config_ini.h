@@ -10,7 +10,8 @@
 // unread; empty lines, section headers ("[...]") and lines without "=" are
 // skipped; every other line is split at its first "=" into a key, compared
 // exactly (case-sensitive, untrimmed), and a value, from which every CR is
-// removed. op_id, game_id, info_url and branch_id store the value as it is,
+// removed. op_id, game_id, info_url, branch_id and package_key store the
+// value as it is,
 // also when empty; launcher_exe, game_name and sdk_flodername store it
 // converted from UTF-8 and ignore an empty value; main_branch is set to false
 // by exactly "false" and otherwise left alone. A repeated key overrides the

@@ -97,4 +97,21 @@ TEST(ReadConfigIniTest, LineRules) {
   }
 }
 
+// The key's base64 keeps its "=" padding (the line splits at the first
+// "="), loses the CR, and a later line wins, empty included.
+TEST(ReadConfigIniTest, PackageKeyIsKeptWithItsPadding) {
+  const struct {
+    std::string text, key;
+  } cases[] = {
+      {"x\npackage_key=MFkw+/ab==\r\n", "MFkw+/ab=="},
+      {"x\npackage_key=AAAA\npackage_key=\n", ""},
+      {"x\nPackage_key=AAAA\n", ""},
+  };
+  for (const auto& c : cases) {
+    InstallConfig config;
+    ReadConfigIni(c.text, &config);
+    EXPECT_EQ(config.package_key, c.key) << c.text;
+  }
+}
+
 }  // namespace

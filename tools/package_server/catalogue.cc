@@ -86,6 +86,12 @@ bool ReadEntry(const Json::Value& item, const std::string& root, PackageEntry* e
     case PackagePathResult::kNotFound:
       return Fail(reason, "names a missing file: " + entry->file);
   }
+  if (item.isMember("signature")) {
+    if (!item["signature"].isString() || item["signature"].asString().empty()) {
+      return Fail(reason, "\"signature\" is not a non-empty string");
+    }
+    entry->signature = item["signature"].asString();
+  }
   entry->sha256 = Sha256FileHex(entry->path, &entry->size);
   if (entry->sha256.empty()) return Fail(reason, "cannot read " + entry->path);
   if (item.isMember("sha256")) {

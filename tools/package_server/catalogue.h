@@ -12,6 +12,8 @@
 // "source_value" are optional. "sha256" is optional: the server computes the
 // digest itself and refuses a catalogue whose given digest differs, so a
 // package repacked without updating the catalogue is caught at start.
+// "signature" is optional: the operator's signature of the file (base64, as
+// tools/sign_package prints it), passed on in the package info as it is.
 #pragma once
 
 #include <json/value.h>
@@ -32,6 +34,7 @@ struct PackageEntry {
   std::string file;            // the name under the package folder, as written
   std::string path;            // its canonical path
   std::string sha256;          // lower-case hex
+  std::string signature;       // base64 of the operator's signature; "" for none
   uint64_t size = 0;
   Json::Value attribution;  // object holding the attribution members that were given
 };
@@ -55,6 +58,18 @@ class Catalogue {
   bool HasGame(const std::string& op_id, const std::string& game_id) const;
 
   const std::vector<PackageEntry>& entries() const { return entries_; }
+  // Gives every entry the signature `sign` makes for it; false, leaving the
+  // signatures as they were, when it makes none for some entry.
+  template <typename Sign>
+  bool SignEntries(const Sign& sign) {
+    std::vector<std::string> signatures;
+    for (const PackageEntry& entry : entries_) {
+      signatures.push_back(sign(entry));
+      if (signatures.back().empty()) return false;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].signature = signatures[i];
+    return true;
+  }
   // The canonical package folder of the last successful Load.
   const std::string& package_folder() const { return package_folder_; }
 

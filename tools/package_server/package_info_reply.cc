@@ -58,6 +58,7 @@ Json::Value BuildPackageInfoReply(const Catalogue& catalogue, const PackageQuery
   data["url"] = PackageFileUrl(base_url, entry->file);
   data["sha256"] = entry->sha256;
   data["size"] = Json::UInt64(entry->size);
+  if (!entry->signature.empty()) data["signature"] = entry->signature;
   for (const std::string& name : entry->attribution.getMemberNames()) {
     data[name] = entry->attribution[name];
   }

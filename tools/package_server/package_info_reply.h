@@ -2,7 +2,8 @@
 //
 // Success: {"code": 0, "msg": "ok", "data": {"version": ..., "ver": ...,
 // "url": ..., "sha256": ..., "size": ..., plus the attribution members the
-// catalogue gives}}; "version" and "ver" only when the catalogue has them.
+// catalogue gives}}; "version" and "ver" only when the catalogue has them,
+// "signature" only when the entry has one.
 // Otherwise "code" is non-zero, "msg" says why and there is no "data".
 #pragma once
 

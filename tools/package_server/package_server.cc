@@ -16,6 +16,7 @@
 
 #include "package_server/package_file_response.h"
 #include "package_server/package_info_reply.h"
+#include "package_server/package_signer.h"
 #include "package_server/request_head.h"
 #include "package_server/request_log.h"
 
@@ -72,6 +73,15 @@ PackageServer::~PackageServer() {
 
 bool PackageServer::Start(std::string* error) {
   if (!catalogue_.Load(options_.catalogue_path, options_.package_folder, error)) return false;
+  if (!options_.sign_key_path.empty()) {
+    PackageSigner signer;
+    if (!signer.Load(options_.sign_key_path, error)) return false;
+    if (!catalogue_.SignEntries(
+            [&signer](const PackageEntry& entry) { return signer.SignDigest(entry.sha256); })) {
+      *error = "cannot sign the packages with " + options_.sign_key_path;
+      return false;
+    }
+  }
   if (!options_.cert_path.empty()) {
     tls_ = SSL_CTX_new(TLS_server_method());
     if (tls_ == nullptr ||

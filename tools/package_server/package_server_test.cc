@@ -182,6 +182,81 @@ TEST_F(PackageServerTest, WithoutSha256TheInfoNamesNoDigest) {
   EXPECT_FALSE(refusal.isMember("data")) << refusal.toStyledString();
 }
 
+// Writes a fresh EC private key on `curve` ("P-256", "P-384") as PEM.
+std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> WriteEcKey(const std::string& path,
+                                                          const char* curve) {
+  std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_EC_gen(curve), &EVP_PKEY_free);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
+  EXPECT_TRUE(key && file &&
+              PEM_write_PrivateKey(file.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) ==
+                  1);
+  return key;
+}
+
+// True when `signature_base64` is `key`'s ECDSA-with-SHA-256 signature of
+// `data`.
+bool SignatureVerifies(EVP_PKEY* key, const std::string& data,
+                       const std::string& signature_base64) {
+  std::vector<unsigned char> signature(signature_base64.size());
+  const int decoded = EVP_DecodeBlock(
+      signature.data(), reinterpret_cast<const unsigned char*>(signature_base64.data()),
+      static_cast<int>(signature_base64.size()));
+  if (decoded < 0) return false;
+  // EVP_DecodeBlock counts the padding as zero bytes; DER says how long it is.
+  const std::size_t size = signature.size() > 1 ? 2u + signature[1] : 0u;
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  return context && size <= static_cast<std::size_t>(decoded) &&
+         EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key) == 1 &&
+         EVP_DigestVerify(context.get(), signature.data(), size,
+                          reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+}
+
+TEST_F(PackageServerTest, WithASigningKeyEveryPackageIsSigned) {
+  ServerOptions options;
+  options.sign_key_path = root_ + "/operator.pem";
+  auto key = WriteEcKey(options.sign_key_path, "P-256");
+  StartServer(options);
+  const struct {
+    const char* query;
+    std::string package;
+  } cases[] = {{"op_id=3501&game_id=2011502", "abc"},
+               {"op_id=3501&game_id=2011502&branch_id=7", Pattern(1000)}};
+  for (const auto& c : cases) {
+    const Json::Value data = Info(c.query)["data"];
+    ASSERT_TRUE(data["signature"].isString()) << data.toStyledString();
+    EXPECT_TRUE(SignatureVerifies(key.get(), c.package, data["signature"].asString())) << c.query;
+    EXPECT_FALSE(SignatureVerifies(key.get(), c.package + "x", data["signature"].asString()));
+  }
+}
+
+TEST_F(PackageServerTest, SignaturesComeFromTheCatalogueOrNotAtAll) {
+  // Without a key, a signature the operator made offline is passed on as
+  // written, and an entry without one gets none.
+  ASSERT_TRUE(testsupport::WriteFile(packages_ + "/catalogue.json", R"({"packages": [
+      {"op_id": "3501", "game_id": "2011502", "file": "abc.zip", "signature": "c2lnbmVk"},
+      {"op_id": "3501", "game_id": "2011502", "branch_id": "7", "file": "beta/game-1.1.zip"}]})"));
+  StartServer();
+  EXPECT_EQ(Info("op_id=3501&game_id=2011502")["data"]["signature"].asString(), "c2lnbmVk");
+  EXPECT_FALSE(Info("op_id=3501&game_id=2011502&branch_id=7")["data"].isMember("signature"));
+}
+
+TEST_F(PackageServerTest, ASigningKeyThatIsNoP256KeyStopsTheStart) {
+  const std::string p384 = root_ + "/p384.pem";
+  WriteEcKey(p384, "P-384");
+  ASSERT_TRUE(testsupport::WriteFile(root_ + "/garbage.pem", "not a key"));
+  for (const std::string& path : {p384, root_ + "/garbage.pem", root_ + "/missing.pem"}) {
+    ServerOptions options;
+    options.catalogue_path = packages_ + "/catalogue.json";
+    options.package_folder = packages_;
+    options.port = 0;
+    options.sign_key_path = path;
+    PackageServer server(options, [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(server.Start(&error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+}
+
 TEST_F(PackageServerTest, GamesAndBranchesAreChosenByTheQuery) {
   StartServer();
   struct Case {

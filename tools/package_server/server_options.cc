@@ -46,6 +46,9 @@ std::string ServerUsage() {
          "  --port-file FILE   write the port to FILE once listening\n"
          "  --throttle N       send each package file at no more than N bytes per second\n"
          "                     (to watch progress, cancel or resume; default: no limit)\n"
+         "  --sign-key FILE    the operator's P-256 private key (PEM): sign every package\n"
+         "                     and send its \"signature\" (for demos and tests; keep the\n"
+         "                     real key offline and put signatures in the catalogue)\n"
          "  --no-sha256        leave \"sha256\" out of the package info, as a service that\n"
          "                     sends no digest does (the installer then checks none)\n"
          "  --help             show this text\n"
@@ -82,6 +85,7 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
     if (name == "--cert") target = &result.cert_path;
     if (name == "--key") target = &result.key_path;
     if (name == "--port-file") target = &result.port_file;
+    if (name == "--sign-key") target = &result.sign_key_path;
     const bool is_port = name == "--port";
     const bool is_throttle = name == "--throttle";
     if (target == nullptr && !is_port && !is_throttle) {
