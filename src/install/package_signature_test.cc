@@ -18,14 +18,6 @@ namespace {
 
 using namespace testsupport;
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
-    names.push_back(item.path().filename().u8string());
-  }
-  return names;
-}
-
 TEST(PackageSignatureTest, WithAKeyOnlyAValidSignatureInstalls) {
   const std::string matching_sha256 = std::string("\"sha256\":\"") + kSignedPackageSha256 + "\"";
   const std::string valid = std::string("\"signature\":\"") + kPackageSignatureBase64 + "\"";
@@ -76,12 +68,9 @@ TEST(PackageSignatureTest, WithAKeyOnlyAValidSignatureInstalls) {
     EXPECT_EQ(uninstall.Open(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
                              config.sdk_flodername),
               c.installs);
-    if (!c.installs) {
-      // The package stays, alone: nothing inflated beside it is left.
-      const std::vector<std::string> left = Names(dir + "Tmpdown");
-      ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(left[0].substr(left[0].size() - 4), ".tmp");
-    }
+    // A refused package is not kept for the next start, and nothing
+    // inflated beside it is left.
+    if (!c.installs) EXPECT_FALSE(Exists(dir + "Tmpdown"));
   }
 }
 

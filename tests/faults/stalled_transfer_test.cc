@@ -29,15 +29,13 @@ void ServeLargePackage(PackageService* service, const Reply& reply) {
   service->ServeInfo("");
 }
 
-// Size of the one partial package file in the install folder's "Tmpdown".
+// Size of the partial package in the install folder's "Tmpdown" (beside
+// it lies its resume record); -1 when there is none.
 int64_t PartialFileSize(const InstallConfig& config) {
-  int64_t size = -1;
   std::error_code error;
-  const std::string tmpdown = WideToUtf8(config.install_dir) + "Tmpdown";
-  for (const auto& entry : std::filesystem::directory_iterator(tmpdown, error)) {
-    size = static_cast<int64_t>(entry.file_size());
-  }
-  return size;
+  const auto size = std::filesystem::file_size(
+      WideToUtf8(config.install_dir) + "Tmpdown/game_7_42.tmp", error);
+  return error ? -1 : static_cast<int64_t>(size);
 }
 
 TEST(StalledTransferTest, BodyStalledHalfWayEndsWhenTheWindowCloses) {
