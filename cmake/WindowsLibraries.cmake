@@ -23,7 +23,7 @@ windows_static_library(pugixml::pugixml libpugixml.a)
 # folder (src/platform/system_library_win.h); scripts/check-windows-imports
 # refuses any other static import.
 include("${CMAKE_CURRENT_LIST_DIR}/DelayImports.cmake")
-foreach(dll IN ITEMS bcrypt comctl32 crypt32 gdiplus iphlpapi secur32)
+foreach(dll IN ITEMS bcrypt comctl32 crypt32 gdiplus iphlpapi secur32 winhttp)
   windows_delay_import(${dll})
 endforeach()
 windows_static_library(CURL::libcurl libcurl.a)
@@ -37,7 +37,7 @@ set_property(TARGET GTest::gmock APPEND PROPERTY INTERFACE_LINK_LIBRARIES GTest:
 
 # The Windows calls of the platform layer.
 set(PLATFORM_SYSTEM_LIBRARIES delayed::bcrypt ole32 oleaut32 uuid shell32 shlwapi advapi32
-    delayed::iphlpapi user32 comdlg32)
+    delayed::iphlpapi delayed::winhttp user32 comdlg32)
 
 # The entry point of the programs that ask for administrator rights
 # (src/platform/hardened_entry_win.cc): link them with

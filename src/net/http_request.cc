@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "net/transfer_proxy.h"
 #include "net/transfer_security.h"
 #include "platform/file_system.h"
 
@@ -57,6 +58,7 @@ int CHttpRequest::Transfer(int timeout) {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
     net::ApplyTransferSecurity(curl);
+    net::ApplySystemProxy(curl, url_);
     if (!cookie_.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie_.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     // Older libcurl follows redirects without end: a server redirecting to

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "net/transfer_proxy.h"
 #include "net/transfer_security.h"
 #include "platform/file_system.h"
 #include "platform/native_path.h"
@@ -155,6 +156,7 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_TIME, low_speed_seconds_);
   curl_easy_setopt(transfer_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   net::ApplyTransferSecurity(transfer_);
+  net::ApplySystemProxy(transfer_, utf8_url);
   const std::string range = std::to_string(resume_offset_) + "-";
   if (resume_offset_ > 0) curl_easy_setopt(transfer_, CURLOPT_RANGE, range.c_str());
 

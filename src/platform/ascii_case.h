@@ -10,4 +10,7 @@ namespace platform {
 // every other byte exactly.
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
 
+// `text` with ASCII capitals made small; every other byte as it is.
+std::string AsciiLower(std::string text);
+
 }  // namespace platform
