@@ -30,6 +30,7 @@
 
 namespace {
 
+using testsupport::NativeAbsolute;
 using testsupport::NativeSeparators;
 
 using toolkit::CControlUI;
@@ -417,7 +418,7 @@ class FolderChoiceTest : public MainWindowTest {
 };
 
 TEST_F(FolderChoiceTest, ExactlyFiveHundredMebibytesFreeWarnsAndKeepsTheFolder) {
-  CreateWithChoice(L"/d/Games", 524288000);
+  CreateWithChoice(NativeAbsolute(L"/d/Games"), 524288000);
   const std::wstring before = window_->install_dir();
   Click(L"save_btn");
   ASSERT_EQ(warnings_.size(), 1u);
@@ -439,11 +440,11 @@ TEST_F(FolderChoiceTest, OneByteMoreIsAcceptedAndCompleted) {
       {L"/d/Games/iron harbor", L"/d/Games/iron harbor/Iron Harbor/app/"},
   };
   for (const auto& c : cases) {
-    CreateWithChoice(NativeSeparators(c.chosen), 524288001);
+    CreateWithChoice(NativeAbsolute(c.chosen), 524288001);
     Click(L"save_btn");
     EXPECT_TRUE(warnings_.empty());
-    EXPECT_EQ(window_->install_dir(), NativeSeparators(c.expected));
-    EXPECT_EQ(Text(L"install_path"), NativeSeparators(c.expected));
+    EXPECT_EQ(window_->install_dir(), NativeAbsolute(c.expected));
+    EXPECT_EQ(Text(L"install_path"), NativeAbsolute(c.expected));
   }
 }
 

@@ -14,4 +14,10 @@ inline std::wstring NativeSeparators(std::wstring path) {
   return path;
 }
 
+// An absolute path written from the root ("/d/Games"), on Windows on drive
+// C: ("C:\d\Games"): a path without a drive is not absolute there.
+inline std::wstring NativeAbsolute(const std::wstring& path) {
+  return platform::kPathSeparator == L'\\' ? L"C:" + NativeSeparators(path) : path;
+}
+
 }  // namespace testsupport
