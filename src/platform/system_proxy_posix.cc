@@ -8,11 +8,10 @@
 namespace platform {
 namespace {
 
-// The variables libcurl reads by itself (it takes http_proxy in lower case
-// only).
+// Whether a variable that libcurl reads by itself names a proxy (it takes
+// http_proxy in lower case only; no_proxy alone names none).
 bool EnvironmentNamesProxies() {
-  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                           "no_proxy", "NO_PROXY"}) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return true;
   }

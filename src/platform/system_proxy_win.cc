@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+constexpr int kScriptTimeoutMs = 5000;
+
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
   const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
@@ -69,6 +71,11 @@ bool AskScript(const InternetSettings& settings, const std::string& url, const U
   HINTERNET session = WinHttpOpen(L"proxy lookup", WINHTTP_ACCESS_TYPE_NO_PROXY,
                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   if (session == nullptr) return false;
+  // A configuration script that does not come within seconds is none: the
+  // transfer waits for this lookup, and so does a player who closes the
+  // window meanwhile.
+  WinHttpSetTimeouts(session, kScriptTimeoutMs, kScriptTimeoutMs, kScriptTimeoutMs,
+                     kScriptTimeoutMs);
   WINHTTP_AUTOPROXY_OPTIONS options = {};
   if (!settings.auto_config_url.empty()) {
     options.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
