@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -28,15 +29,12 @@ bool SameDigestText(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string SerializeResumeRecord(const DownloadResumeRecord& record) {
-  Json::Value root(Json::objectValue);
-  root["url"] = record.url;
-  root["total"] = static_cast<Json::Int64>(record.total);
-  root["sha256"] = record.sha256;
-  root["etag"] = record.etag;
-  root["last_modified"] = record.last_modified;
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "";
-  return Json::writeString(writer, root);
+  // Written member by member: jsoncpp's writer classes go through streams,
+  // which the Windows installer does not link (they would add about 0.8 MB).
+  auto quoted = [](const std::string& text) { return Json::valueToQuotedString(text.c_str()); };
+  return "{\"url\":" + quoted(record.url) + ",\"total\":" + std::to_string(record.total) +
+         ",\"sha256\":" + quoted(record.sha256) + ",\"etag\":" + quoted(record.etag) +
+         ",\"last_modified\":" + quoted(record.last_modified) + "}";
 }
 
 bool ParseResumeRecord(const std::string& text, DownloadResumeRecord* record) {

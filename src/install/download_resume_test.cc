@@ -100,6 +100,9 @@ TEST(DownloadResumeRecordTest, ParsesOnlyWhatItWroteAndFitsOnlyTheSamePackage) {
   record.etag = "\"v1\"";
   DownloadResumeRecord read;
   ASSERT_TRUE(ParseResumeRecord(SerializeResumeRecord(record), &read));
+  EXPECT_EQ(read.url, record.url);
+  EXPECT_EQ(read.total, record.total);
+  EXPECT_EQ(read.etag, record.etag);
   EXPECT_EQ(SerializeResumeRecord(read), SerializeResumeRecord(record));
   for (const char* damaged : {"", "[]",
                               "{\"url\":\"\",\"total\":1,\"sha256\":\"\",\"etag\":\"\","
