@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <initializer_list>
+#include <string>
 
 #include "platform/proxy_rules.h"
 #include "platform/system_proxy_lookup.h"
