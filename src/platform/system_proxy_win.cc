@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/proxy_rules.h"
+#include "platform/system_library_win.h"
 #include "platform/system_proxy_lookup.h"
 
 namespace platform {
@@ -83,6 +84,11 @@ bool AskScript(const InternetSettings& settings, const std::string& url, const U
     options.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
     options.lpszAutoConfigUrl = settings.auto_config_url.c_str();
   } else {
+    // Detection over DHCP makes WinHTTP load dhcpcsvc.dll by name. Loaded
+    // from the system folder first, it is the one WinHTTP gets, also where
+    // the search could not be narrowed to that folder (Windows 7 without
+    // SetDefaultDllDirectories).
+    LoadSystemLibrary(L"dhcpcsvc.dll");
     options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
     options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
   }
