@@ -10,6 +10,8 @@
 
 namespace installtest {
 
+namespace sockets = testsupport::sockets;
+
 void RecordingDelegate::OnProgress(int progress, int64_t, int64_t, double) {
   std::lock_guard<std::mutex> lock(mutex_);
   events_.push_back(Event{-1, L"", progress});
@@ -122,6 +124,56 @@ void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate) {
   control->Start();
   EXPECT_TRUE(delegate->WaitForEnd());
   control->Stop();
+}
+
+RawFileHost::RawFileHost(std::string body) : body_(std::move(body)) {
+  listener_ = sockets::ListenLoopback(&port_);
+  if (listener_ == sockets::kNoSocket) {
+    ADD_FAILURE() << "no loopback listener";
+    return;
+  }
+  thread_ = std::thread([this] { Serve(); });
+}
+
+RawFileHost::~RawFileHost() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (listener_ != sockets::kNoSocket) sockets::Close(listener_);
+}
+
+std::string RawFileHost::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> RawFileHost::RequestLines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+
+void RawFileHost::Serve() {
+  while (!stopping_) {
+    // Looks every 50 ms whether the host stops.
+    const int ready = sockets::WaitReadable(listener_, sockets::kNoSocket, 50);
+    if (ready == 2) continue;
+    if (ready != 0) return;
+    const sockets::Socket connection = sockets::Accept(listener_);
+    if (connection == sockets::kNoSocket) continue;
+    std::string request;
+    char chunk[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const long got = sockets::Receive(connection, chunk, sizeof(chunk));
+      if (got <= 0) break;
+      request.append(chunk, static_cast<std::size_t>(got));
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(request.substr(0, request.find("\r\n")));
+    }
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body_;
+    sockets::SendAll(connection, reply.data(), reply.size());
+    sockets::Close(connection);
+  }
 }
 
 std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }

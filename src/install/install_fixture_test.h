@@ -3,6 +3,7 @@
 // configuration whose install folder lies in the temporary HOME.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "install/download_control.h"
 #include "install/zip_fixture_test.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/test_sockets.h"
 
 namespace installtest {
 
@@ -85,7 +87,8 @@ class RawFileHost {
   void Serve();
 
   std::string body_;
-  std::intptr_t listener_ = -1;  // the listening socket
+  testsupport::sockets::Socket listener_ = testsupport::sockets::kNoSocket;
+  std::atomic<bool> stopping_{false};
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
+
 namespace testsupport {
 namespace {
 
@@ -119,9 +121,9 @@ void TestProxy::Serve(sockets::Socket client) {
         const std::size_t next = head.find("\r\n", line);
         const std::string header = head.substr(line, next - line);
         const std::string name = header.substr(0, header.find(':'));
-        std::string lower;
-        for (char ch : name) lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-        if (lower != "connection" && lower != "proxy-connection" && lower != "keep-alive") {
+        if (!platform::EqualsIgnoringAsciiCase(name, "connection") &&
+            !platform::EqualsIgnoringAsciiCase(name, "proxy-connection") &&
+            !platform::EqualsIgnoringAsciiCase(name, "keep-alive")) {
           forwarded += header + "\r\n";
         }
         line = next + 2;

@@ -35,7 +35,8 @@ void StartWinsock() {
 
 Socket ListenLoopback(int* port) {
   StartWinsock();
-  const SOCKET fd = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const SOCKET fd =
+      WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (fd == INVALID_SOCKET) return kNoSocket;
   sockaddr_in address = Loopback(0);
   int length = sizeof(address);
@@ -49,11 +50,19 @@ Socket ListenLoopback(int* port) {
   return Ours(fd);
 }
 
-Socket Accept(Socket listener) { return Ours(accept(Native(listener), nullptr, nullptr)); }
+Socket Accept(Socket listener) {
+  const SOCKET accepted = accept(Native(listener), nullptr, nullptr);
+  // Not inherited by the programs a test starts, as the listener is not.
+  if (accepted != INVALID_SOCKET) {
+    SetHandleInformation(reinterpret_cast<HANDLE>(accepted), HANDLE_FLAG_INHERIT, 0);
+  }
+  return Ours(accepted);
+}
 
 Socket ConnectLoopback(int port) {
   StartWinsock();
-  const SOCKET fd = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const SOCKET fd =
+      WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (fd == INVALID_SOCKET) return kNoSocket;
   const sockaddr_in address = Loopback(port);
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
