@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine (the Windows
 # tests, the Windows demo and benchmark). Only Wine's 64-bit loader is
 # installed: no 32-bit code runs on our machines.
