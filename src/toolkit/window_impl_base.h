@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "toolkit/notify.h"
-#include "toolkit/window_wnd.h"
+#include "toolkit/window_host.h"
 
 namespace toolkit {
 

@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "toolkit/canvas_win.h"
-#include "toolkit/display.h"
 #include "toolkit/image_cache.h"
-#include "toolkit/main_loop.h"
-#include "toolkit/window_wnd.h"
+#include "toolkit/window_host.h"
 
 namespace toolkit {
 namespace {
@@ -51,15 +49,13 @@ UINT WindowDpi(HWND window) {
 int MessageX(LPARAM lparam) { return static_cast<short>(LOWORD(lparam)); }
 int MessageY(LPARAM lparam) { return static_cast<short>(HIWORD(lparam)); }
 
-int ToDevice(int logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
-
 }  // namespace
 
-// The native side of a window. Exists from creation to destruction.
-struct CWindowWnd::Host {
-  explicit Host(CWindowWnd* owner) : token(std::make_shared<Token>(Token{owner})) {}
+// The Win32 side of a window. Exists from creation to destruction.
+struct CWindowWnd::NativeHost : CWindowWnd::Host {
+  using Host::Host;
+  ~NativeHost() override;
 
-  std::shared_ptr<Token> token;
   HWND window = nullptr;        // the visible window; null offscreen
   HWND timer_window = nullptr;  // a message-only window for the timers offscreen
   HWND tooltip = nullptr;
@@ -68,20 +64,32 @@ struct CWindowWnd::Host {
   bool releasing_capture = false;               // our own ReleaseCapture: not a lost press
   bool repaint_pending = false;
   bool painted = false;
-  int margin = 0;  // shadow width around the client area, logical (0: no shadow)
-  int client_width = 0;
-  int client_height = 0;
   double scale = 1.0;  // device pixels per logical pixel
 
-  CWindowWnd* owner() const { return token->window; }
-  int OuterWidth() const { return ToDevice(client_width + 2 * margin, scale); }
-  int OuterHeight() const { return ToDevice(client_height + 2 * margin, scale); }
-  int DeviceMargin() const { return ToDevice(margin, scale); }
+  double Scale() const override { return scale; }
+  bool CanShowShadow() const override { return true; }  // layered windows are translucent
+  HWND MakeWindow(const std::wstring& title, int x, int y) override;
+  void PrepareOffscreen() override { timer_window = MakeNativeWindow(L"", 0, 0, HWND_MESSAGE); }
+  void Invalidate() override { RequestRepaint(); }
+  bool GetWorkArea(UiRect* work) const override;
+  void Move(int x, int y) override {
+    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void GetOuterPosition(int* x, int* y) const override;
+  void Show(bool take_focus) override;
+  void Hide() override { ::ShowWindow(window, SW_HIDE); }
+  void Minimize() override { ::ShowWindow(window, SW_MINIMIZE); }
+  void ShowNormal() override;
+  bool IsVisible() const override { return ::IsWindowVisible(window); }
+  bool IsMinimized() const override { return ::IsIconic(window); }
+  void ApplySize() override;
+  bool SetTimer(UINT id, UINT period_ms) override;
+  void KillTimer(UINT id) override;
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   static bool RegisterWindowClass();
   // A window of the toolkit's class with this host; null when it cannot be made.
-  HWND MakeWindow(const std::wstring& title, DWORD style, DWORD ex_style, HWND parent);
+  HWND MakeNativeWindow(const std::wstring& title, DWORD style, DWORD ex_style, HWND parent);
   // The window that gets the timers.
   HWND TimerWindow() const { return window ? window : timer_window; }
   // Handles `msg` for the window; false leaves it to DefWindowProc.
@@ -90,18 +98,17 @@ struct CWindowWnd::Host {
   POINT ClientPoint(LPARAM lparam) const;
   void Repaint();
   void RequestRepaint();
-  void ApplySize();
   void UpdateTooltip(int x, int y);
 };
 
-POINT CWindowWnd::Host::ClientPoint(LPARAM lparam) const {
+POINT CWindowWnd::NativeHost::ClientPoint(LPARAM lparam) const {
   // Device coordinates of the layered window, whose top-left is the shadow's.
   double x = MessageX(lparam) / scale - margin;
   double y = MessageY(lparam) / scale - margin;
   return POINT{static_cast<LONG>(std::floor(x)), static_cast<LONG>(std::floor(y))};
 }
 
-void CWindowWnd::Host::Repaint() {
+void CWindowWnd::NativeHost::Repaint() {
   repaint_pending = false;
   CWindowWnd* wnd = owner();
   if (!wnd || !window) return;
@@ -133,7 +140,7 @@ void CWindowWnd::Host::Repaint() {
       }
     }
     // The client area is the part of the surface inside the shadow.
-    const int inset = DeviceMargin();
+    const int inset = WindowMargin();
     PixelSurface client{pixels + static_cast<std::size_t>(inset) * width + inset, width - 2 * inset,
                         height - 2 * inset, width};
     {
@@ -153,19 +160,19 @@ void CWindowWnd::Host::Repaint() {
   ::ReleaseDC(nullptr, screen);
 }
 
-void CWindowWnd::Host::RequestRepaint() {
+void CWindowWnd::NativeHost::RequestRepaint() {
   if (repaint_pending || !window) return;
   repaint_pending = ::PostMessageW(window, kRepaintMessage, 0, 0) != FALSE;
 }
 
-void CWindowWnd::Host::ApplySize() {
+void CWindowWnd::NativeHost::ApplySize() {
   if (!window) return;
   ::SetWindowPos(window, nullptr, 0, 0, OuterWidth(), OuterHeight(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Repaint();
 }
 
-void CWindowWnd::Host::UpdateTooltip(int x, int y) {
+void CWindowWnd::NativeHost::UpdateTooltip(int x, int y) {
   CWindowWnd* wnd = owner();
   if (!tooltip || !wnd) return;
   const CControlUI* control = wnd->pm_.FindControlAt(x, y, false);
@@ -180,8 +187,8 @@ void CWindowWnd::Host::UpdateTooltip(int x, int y) {
     // The tip belongs to the control's rectangle: it hides when the pointer
     // leaves it.
     const UiRect& r = control->GetPos();
-    tool.rect = RECT{ToDevice(r.left + margin, scale), ToDevice(r.top + margin, scale),
-                     ToDevice(r.right + margin, scale), ToDevice(r.bottom + margin, scale)};
+    tool.rect = RECT{ToWindowPixels(r.left + margin), ToWindowPixels(r.top + margin),
+                     ToWindowPixels(r.right + margin), ToWindowPixels(r.bottom + margin)};
   }
   ::SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
   tool.lpszText = const_cast<wchar_t*>(text.c_str());  // copied by the control
@@ -189,7 +196,7 @@ void CWindowWnd::Host::UpdateTooltip(int x, int y) {
   ::SendMessageW(tooltip, TTM_ACTIVATE, text.empty() ? FALSE : TRUE, 0);
 }
 
-bool CWindowWnd::Host::Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+bool CWindowWnd::NativeHost::Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
   CWindowWnd* wnd = owner();
   if (!wnd) return false;
   *result = 0;
@@ -297,23 +304,23 @@ bool CWindowWnd::Host::Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* r
   }
 }
 
-LRESULT CALLBACK CWindowWnd::Host::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK CWindowWnd::NativeHost::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* host = reinterpret_cast<Host*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* host = reinterpret_cast<NativeHost*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (msg == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   LRESULT result = 0;
   if (host && host->Handle(msg, wparam, lparam, &result)) return result;
   return ::DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-bool CWindowWnd::Host::RegisterWindowClass() {
+bool CWindowWnd::NativeHost::RegisterWindowClass() {
   static const bool registered = [] {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = &Host::WindowProc;
+    window_class.lpfnWndProc = &NativeHost::WindowProc;
     window_class.hInstance = ::GetModuleHandleW(nullptr);
     window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     // The executable's own icon, when it has one, for the taskbar and Alt+Tab.
@@ -324,207 +331,89 @@ bool CWindowWnd::Host::RegisterWindowClass() {
   return registered;
 }
 
-HWND CWindowWnd::Host::MakeWindow(const std::wstring& title, DWORD style, DWORD ex_style,
-                                  HWND parent) {
+HWND CWindowWnd::NativeHost::MakeNativeWindow(const std::wstring& title, DWORD style,
+                                              DWORD ex_style, HWND parent) {
   if (!RegisterWindowClass()) return nullptr;
   return ::CreateWindowExW(ex_style, kWindowClassName, title.c_str(), style, 0, 0, 0, 0, parent,
                            nullptr, ::GetModuleHandleW(nullptr), this);
 }
 
-CWindowWnd::CWindowWnd() = default;
-
-CWindowWnd::~CWindowWnd() {
-  if (!host_) return;
-  {
-    std::lock_guard<std::mutex> lock(post_mutex_);
-    post_token_.reset();
-  }
-  host_->token->window = nullptr;
-  if (host_->window) ::DestroyWindow(host_->window);
-  if (host_->timer_window) ::DestroyWindow(host_->timer_window);
+std::unique_ptr<CWindowWnd::Host> CWindowWnd::MakeHost(CWindowWnd* owner) {
+  return std::make_unique<NativeHost>(owner);
 }
 
-HWND CWindowWnd::Create(HWND, const std::wstring& title, unsigned, unsigned, int x, int y, int cx,
-                        int cy, HWND) {
-  if (IsCreated() || !InitDisplay()) return nullptr;
-  host_ = std::make_unique<Host>(this);
-  Host* host = host_.get();
-  SetPostToken(host->token);
-  host->client_width = cx;
-  host->client_height = cy;
-  pm_.SetClientSize(cx, cy);
-  pm_.SetInvalidateCallback([host] { host->RequestRepaint(); });
-  if (!OnCreate()) {
-    pm_.SetInvalidateCallback(nullptr);
-    SetPostToken(nullptr);
-    host_.reset();
-    return nullptr;
-  }
-  const WindowAttributes& attr = pm_.GetWindowAttributes();
-  if (attr.show_shadow && attr.shadow_size > 0 && GetImage(attr.shadow_image)) {
-    host->margin = attr.shadow_size;
-  }
+CWindowWnd::NativeHost::~NativeHost() {
+  // The tooltip is owned by the window and goes with it; so do its timers.
+  if (window) ::DestroyWindow(window);
+  if (timer_window) ::DestroyWindow(timer_window);
+}
 
+HWND CWindowWnd::NativeHost::MakeWindow(const std::wstring& title, int x, int y) {
   // A popup has no frame and no title bar; the minimise box and the system
   // menu let the taskbar minimise and restore it.
-  HWND window = host->MakeWindow(title, WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU,
-                                 WS_EX_LAYERED | WS_EX_APPWINDOW, nullptr);
-  if (!window) {
-    pm_.SetInvalidateCallback(nullptr);
-    SetPostToken(nullptr);
-    host_.reset();
-    return nullptr;
-  }
-  host->window = window;
-  host->scale = WindowDpi(window) / static_cast<double>(USER_DEFAULT_SCREEN_DPI);
-  const int margin = host->DeviceMargin();
-  ::SetWindowPos(window, nullptr, ToDevice(x, host->scale) - margin,
-                 ToDevice(y, host->scale) - margin, host->OuterWidth(), host->OuterHeight(),
+  window = MakeNativeWindow(title, WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU,
+                            WS_EX_LAYERED | WS_EX_APPWINDOW, nullptr);
+  if (!window) return nullptr;
+  scale = WindowDpi(window) / static_cast<double>(USER_DEFAULT_SCREEN_DPI);
+  ::SetWindowPos(window, nullptr, ToWindowPixels(x) - WindowMargin(),
+                 ToWindowPixels(y) - WindowMargin(), OuterWidth(), OuterHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 
-  host->tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                                    ::GetModuleHandleW(nullptr), nullptr);
-  if (host->tooltip) {
+  tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                              ::GetModuleHandleW(nullptr), nullptr);
+  if (tooltip) {
     TOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = window;
     tool.uId = kTooltipId;
     tool.lpszText = const_cast<wchar_t*>(L"");
-    ::SendMessageW(host->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    ::SendMessageW(host->tooltip, TTM_ACTIVATE, FALSE, 0);
+    ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tooltip, TTM_ACTIVATE, FALSE, 0);
   }
-  hwnd_ = window;
-  host->Repaint();
-  return hwnd_;
+  Repaint();
+  return window;
 }
 
-bool CWindowWnd::CreateOffscreen(int cx, int cy) {
-  if (IsCreated()) return false;
-  host_ = std::make_unique<Host>(this);
-  SetPostToken(host_->token);
-  host_->client_width = cx;
-  host_->client_height = cy;
-  pm_.SetClientSize(cx, cy);
-  host_->timer_window = host_->MakeWindow(L"", 0, 0, HWND_MESSAGE);
-  offscreen_ = true;
-  if (!OnCreate()) {
-    offscreen_ = false;
-    SetPostToken(nullptr);
-    if (host_->timer_window) ::DestroyWindow(host_->timer_window);
-    host_.reset();
+bool CWindowWnd::NativeHost::GetWorkArea(UiRect* work) const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
     return false;
   }
+  const RECT& r = monitor.rcWork;
+  *work = UiRect{r.left, r.top, r.right, r.bottom};
   return true;
 }
 
-void CWindowWnd::CenterWindow() {
-  if (!hwnd_) return;
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-  const RECT& work = monitor.rcWork;
-  const int outer_w = host_->OuterWidth();
-  const int outer_h = host_->OuterHeight();
-  int x = work.left + (work.right - work.left - outer_w) / 2;
-  int y = work.top + (work.bottom - work.top - outer_h) / 2;
-  // A window larger than the work area keeps its top-left corner on it.
-  if (x < work.left) x = work.left;
-  if (y < work.top) y = work.top;
-  ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CWindowWnd::ShowWindow(bool show, bool take_focus) {
-  if (!hwnd_) return;
-  if (!show) {
-    pm_.CancelPress();
-    ::ShowWindow(hwnd_, SW_HIDE);
-    return;
-  }
-  // A layered window shows nothing until its pixels are given.
-  if (!host_->painted) host_->Repaint();
-  ::ShowWindow(hwnd_, take_focus ? SW_SHOW : SW_SHOWNA);
-  if (take_focus) ::SetForegroundWindow(hwnd_);
-}
-
-void CWindowWnd::ShowWindowCommand(int command) {
-  if (!hwnd_) return;
-  switch (command) {
-    case SW_HIDE:
-      ShowWindow(false);
-      break;
-    case SW_MINIMIZE:
-      pm_.CancelPress();
-      ::ShowWindow(hwnd_, SW_MINIMIZE);
-      break;
-    case SW_SHOW:
-      ShowWindow(true, false);
-      break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-    default:
-      if (!host_->painted) host_->Repaint();
-      ::ShowWindow(hwnd_, ::IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL);
-      ::SetForegroundWindow(hwnd_);
-      break;
-  }
-}
-
-bool CWindowWnd::IsWindowVisible() const { return hwnd_ && ::IsWindowVisible(hwnd_); }
-
-bool CWindowWnd::IsMinimized() const { return hwnd_ && ::IsIconic(hwnd_); }
-
-void CWindowWnd::ResizeClient(int cx, int cy) {
-  if (!host_) return;
-  host_->client_width = cx;
-  host_->client_height = cy;
-  pm_.SetClientSize(cx, cy);
-  // SetWindowPos keeps the top-left corner where it is.
-  host_->ApplySize();
-}
-
-void CWindowWnd::GetClientSize(int* cx, int* cy) const {
-  *cx = host_ ? host_->client_width : 0;
-  *cy = host_ ? host_->client_height : 0;
-}
-
-void CWindowWnd::GetWindowPosition(int* x, int* y) const {
-  *x = *y = 0;
-  if (!hwnd_) return;
+void CWindowWnd::NativeHost::GetOuterPosition(int* x, int* y) const {
   RECT rect;
-  ::GetWindowRect(hwnd_, &rect);
-  *x = rect.left + host_->DeviceMargin();
-  *y = rect.top + host_->DeviceMargin();
+  ::GetWindowRect(window, &rect);
+  *x = rect.left;
+  *y = rect.top;
 }
 
-void CWindowWnd::Destroy() {
-  if (!host_) return;
-  HWND old = hwnd_;
-  {
-    std::lock_guard<std::mutex> lock(post_mutex_);
-    post_token_.reset();
-  }
-  std::unique_ptr<Host> host = std::move(host_);
-  host->token->window = nullptr;
-  pm_.SetInvalidateCallback(nullptr);
-  pm_.CancelPress();
-  // The tooltip is owned by the window and goes with it; so do its timers.
-  if (host->window) ::DestroyWindow(host->window);
-  if (host->timer_window) ::DestroyWindow(host->timer_window);
-  hwnd_ = nullptr;
-  offscreen_ = false;
-  OnFinalMessage(old);
+void CWindowWnd::NativeHost::Show(bool take_focus) {
+  // A layered window shows nothing until its pixels are given.
+  if (!painted) Repaint();
+  ::ShowWindow(window, take_focus ? SW_SHOW : SW_SHOWNA);
+  if (take_focus) ::SetForegroundWindow(window);
 }
 
-bool CWindowWnd::SetTimer(UINT id, UINT period_ms) {
-  if (!host_ || period_ms == 0 || !host_->TimerWindow()) return false;
-  return ::SetTimer(host_->TimerWindow(), id, period_ms, nullptr) != 0;
+void CWindowWnd::NativeHost::ShowNormal() {
+  if (!painted) Repaint();
+  ::ShowWindow(window, ::IsIconic(window) ? SW_RESTORE : SW_SHOWNORMAL);
+  ::SetForegroundWindow(window);
 }
 
-void CWindowWnd::KillTimer(UINT id) {
-  if (host_ && host_->TimerWindow()) ::KillTimer(host_->TimerWindow(), id);
+bool CWindowWnd::NativeHost::SetTimer(UINT id, UINT period_ms) {
+  return TimerWindow() && ::SetTimer(TimerWindow(), id, period_ms, nullptr) != 0;
+}
+
+void CWindowWnd::NativeHost::KillTimer(UINT id) {
+  if (TimerWindow()) ::KillTimer(TimerWindow(), id);
 }
 
 }  // namespace toolkit

@@ -3,7 +3,7 @@
 // On Linux the native window is an undecorated GTK 3 window whose client
 // area the paint manager paints on a cairo canvas; on Windows it is a
 // caption-less layered popup whose pixels the paint manager paints in memory
-// (window_wnd_win.cc). The title bar is never shown; the skin's caption band
+// (window_host_win.cc). The title bar is never shown; the skin's caption band
 // drags the window. Where the system composites translucent windows (always
 // on Windows) and the skin asks for a shadow, the shadow picture is painted
 // around the client area.
@@ -110,13 +110,74 @@ class CWindowWnd {
   CPaintManagerUI pm_;
 
  private:
-  struct Host;
-  friend struct Host;
   // Shared with queued messages and timers: once the window is gone they
   // find `window` null and are dropped. Read and written on the main thread.
   struct Token {
     CWindowWnd* window;
   };
+
+  // The system's side of a window, from creation to destruction: what only
+  // the system does (the native window, showing, moving, the work area,
+  // timers, repainting). The life cycle around it is the same on every
+  // system (window_host.cc). Positions and outer sizes are in the system's
+  // window pixels: logical ones times Scale(). Destroying the host frees the
+  // native window and everything the host made.
+  struct Host {
+    explicit Host(CWindowWnd* owner) : token(std::make_shared<Token>(Token{owner})) {}
+    virtual ~Host() = default;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    std::shared_ptr<Token> token;
+    int margin = 0;  // shadow width around the client area, logical (0: no shadow)
+    int client_width = 0;
+    int client_height = 0;
+
+    // The window, or null once it is gone.
+    CWindowWnd* owner() const { return token->window; }
+    // `logical` pixels in window pixels, rounded.
+    int ToWindowPixels(int logical) const;
+    int OuterWidth() const { return ToWindowPixels(client_width + 2 * margin); }
+    int OuterHeight() const { return ToWindowPixels(client_height + 2 * margin); }
+    int WindowMargin() const { return ToWindowPixels(margin); }
+
+    // Window pixels per logical pixel.
+    virtual double Scale() const { return 1.0; }
+    // Whether the system shows a translucent window (a shadow) as such.
+    virtual bool CanShowShadow() const = 0;
+    // Makes the hidden native window for the client size and margin, its
+    // client area at logical (x, y). Null when it cannot be made.
+    virtual HWND MakeWindow(const std::wstring& title, int x, int y) = 0;
+    // What timers need when there is no native window.
+    virtual void PrepareOffscreen() {}
+    // The client area is out of date.
+    virtual void Invalidate() = 0;
+    // The work area of the window's monitor; false when there is none.
+    virtual bool GetWorkArea(UiRect* work) const = 0;
+    // Moves the outer window's top-left corner to (x, y).
+    virtual void Move(int x, int y) = 0;
+    // The outer window's top-left corner.
+    virtual void GetOuterPosition(int* x, int* y) const = 0;
+    virtual void Show(bool take_focus) = 0;
+    virtual void Hide() = 0;
+    virtual void Minimize() = 0;
+    // Restores a minimised window, shows and activates it.
+    virtual void ShowNormal() = 0;
+    virtual bool IsVisible() const = 0;
+    virtual bool IsMinimized() const = 0;
+    // Gives the native window the outer size, keeping its top-left corner.
+    virtual void ApplySize() = 0;
+    virtual bool SetTimer(UINT id, UINT period_ms) = 0;
+    virtual void KillTimer(UINT id) = 0;
+  };
+  struct NativeHost;  // the system's Host (window_host_posix.cc, window_host_win.cc)
+  static std::unique_ptr<Host> MakeHost(CWindowWnd* owner);
+
+  // Starts a host for a client area of cx × cy and hands its token to
+  // PostMessage.
+  void StartHost(int cx, int cy);
+  // Undoes StartHost after a failed creation.
+  void AbandonHost();
   void SetPostToken(std::shared_ptr<Token> token);
 
   // What PostMessage hands to the queue; shared with the host, guarded by
