@@ -1,102 +1,35 @@
 // The canvas and pictures of Windows: the canvas draws into 32-bit
 // premultiplied pixels in memory (a DIB's, or a bitmap's), shapes and
-// pictures by its own code, texts with GDI (DrawTextW shapes every script)
-// through a scratch DIB whose coverage becomes the text's alpha; GDI+
-// decodes pictures once into premultiplied pixels.
+// pictures as PixelCanvas does, texts with GDI; GDI+ decodes pictures once
+// into PixelPictures.
 // Included by *_win.cc files only.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "toolkit/canvas.h"
-#include "toolkit/picture.h"
+#include "toolkit/pixel_canvas.h"
 
 namespace toolkit {
-
-// A decoded picture: premultiplied 0xAARRGGBB pixels, row by row.
-class WinPicture : public Picture {
- public:
-  WinPicture(int width, int height, std::vector<std::uint32_t> pixels)
-      : width_(width), height_(height), pixels_(std::move(pixels)) {}
-  int width() const override { return width_; }
-  int height() const override { return height_; }
-  std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-
- private:
-  int width_;
-  int height_;
-  std::vector<std::uint32_t> pixels_;
-};
-
-// Pixels the canvas paints: premultiplied 0xAARRGGBB, `stride` pixels from
-// one row to the next, owned by the caller.
-struct PixelSurface {
-  std::uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-};
 
 // Starts GDI+ once for the process (decoding, PNG writing). False when it
 // cannot start.
 bool EnsureGdiplus();
 
-// A canvas over a PixelSurface that outlives it, `scale` device pixels per
-// logical pixel.
-class WinCanvas : public Canvas {
+// A PixelCanvas whose texts GDI draws (DrawTextW shapes every script)
+// through a scratch DIB whose coverage becomes the text's alpha.
+class WinCanvas : public PixelCanvas {
  public:
   WinCanvas(const PixelSurface& surface, double scale);
   ~WinCanvas() override;
-  WinCanvas(const WinCanvas&) = delete;
-  WinCanvas& operator=(const WinCanvas&) = delete;
 
-  double GetScale() const override { return scale_; }
-  void Save() override;
-  void Restore() override;
-  void ClipRect(const UiRect& rect) override;
-  void ClipRoundRect(const UiRect& rect, int rx, int ry) override;
-  void FillRect(const UiRect& rect, unsigned argb) override;
-  void FillGradient(const UiRect& rect, unsigned from, unsigned to, bool horizontal) override;
-  void StrokeRoundRect(const UiRect& rect, int width, int rx, int ry, unsigned argb) override;
-  void FillFrame(const UiRect& rect, const UiRect& widths, unsigned argb) override;
-  void DrawPicture(const Picture& picture, const UiRect& source, const UiRect& dest) override;
   void DrawTextLine(const std::wstring& text, const UiRect& rect, const FontSpec& font,
                     unsigned argb, TextAlign align) override;
   int MeasureTextWidth(const std::wstring& text, const FontSpec& font) override;
   int CountUnknownGlyphs(const std::wstring& text, const FontSpec& font) override;
 
  private:
-  // The clip in device pixels: a rectangle, and inside it an optional
-  // coverage mask (one byte a pixel of the surface) for rounded clips.
-  struct Clip {
-    UiRect bounds;
-    std::shared_ptr<const std::vector<std::uint8_t>> mask;
-  };
-
-  UiRect ToDevice(const UiRect& rect) const;
-  // Coverage 0..255 of the clip at device pixel (x, y) inside its bounds.
-  int ClipCoverage(int x, int y) const;
-  // Blends premultiplied `colour` at `coverage` (0..255) over pixel (x, y),
-  // weighed by the clip there.
-  void Blend(int x, int y, std::uint32_t colour, int coverage);
-  // Paints `argb` over the device area where `coverage(x, y)` (0..255) says,
-  // within `area` and the clip.
-  template <typename Coverage>
-  void PaintCoverage(const UiRect& area, unsigned argb, Coverage coverage);
-  // Paints `argb` over `area` (device pixels) where `coverage` says: one
-  // byte a pixel of `area`, `stride` bytes a row, within the clip.
-  void PaintCoverageMap(const UiRect& area, unsigned argb, const std::uint8_t* coverage,
-                        int stride);
-
-  PixelSurface surface_;
-  double scale_;
-  Clip clip_;
-  std::vector<Clip> saved_;
   HDC dc_;  // a memory DC for measuring and drawing texts
 };
 

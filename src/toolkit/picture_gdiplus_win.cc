@@ -28,7 +28,7 @@ namespace {
 
 // The pixels of the active frame of `image`, premultiplied; null when GDI+
 // cannot give them.
-std::unique_ptr<WinPicture> ActiveFrame(Gdiplus::Bitmap& image) {
+std::unique_ptr<PixelPicture> ActiveFrame(Gdiplus::Bitmap& image) {
   const int width = static_cast<int>(image.GetWidth());
   const int height = static_cast<int>(image.GetHeight());
   if (width <= 0 || height <= 0) return nullptr;
@@ -45,7 +45,7 @@ std::unique_ptr<WinPicture> ActiveFrame(Gdiplus::Bitmap& image) {
     return nullptr;
   }
   image.UnlockBits(&data);
-  return std::make_unique<WinPicture>(width, height, std::move(pixels));
+  return std::make_unique<PixelPicture>(width, height, std::move(pixels));
 }
 
 // A GDI+ bitmap over a copy of `bytes`; null when they are no picture.
@@ -63,7 +63,7 @@ std::unique_ptr<Gdiplus::Bitmap> Open(const std::string& bytes) {
 // Frames of an animation, all decoded, and the clock that picks one.
 class FramesAnimation : public AnimatedPicture {
  public:
-  FramesAnimation(std::vector<std::unique_ptr<WinPicture>> frames, std::vector<int> delays_ms,
+  FramesAnimation(std::vector<std::unique_ptr<PixelPicture>> frames, std::vector<int> delays_ms,
                   int loops)
       : frames_(std::move(frames)),
         delays_(std::move(delays_ms)),
@@ -107,7 +107,7 @@ class FramesAnimation : public AnimatedPicture {
   }
 
  private:
-  std::vector<std::unique_ptr<WinPicture>> frames_;
+  std::vector<std::unique_ptr<PixelPicture>> frames_;
   std::vector<int> delays_;
   int loops_;  // 0: for ever
   int cycle_ms_ = 0;
@@ -186,15 +186,15 @@ std::unique_ptr<AnimatedPicture> DecodeAnimation(const std::string& bytes) {
   if (!image) return nullptr;
   GUID time = Gdiplus::FrameDimensionTime;
   UINT count = image->GetFrameCount(&time);
-  std::vector<std::unique_ptr<WinPicture>> frames;
+  std::vector<std::unique_ptr<PixelPicture>> frames;
   if (count <= 1) {
-    std::unique_ptr<WinPicture> only = ActiveFrame(*image);
+    std::unique_ptr<PixelPicture> only = ActiveFrame(*image);
     if (!only) return nullptr;
     frames.push_back(std::move(only));
     return std::make_unique<FramesAnimation>(std::move(frames), std::vector<int>{0}, 0);
   }
   for (UINT i = 0; i < count; ++i) {
-    std::unique_ptr<WinPicture> frame;
+    std::unique_ptr<PixelPicture> frame;
     if (image->SelectActiveFrame(&time, i) == Gdiplus::Ok) frame = ActiveFrame(*image);
     if (!frame) return nullptr;
     frames.push_back(std::move(frame));

@@ -281,9 +281,9 @@ void WinCanvas::DrawTextLine(const std::wstring& text, const UiRect& rect, const
                              unsigned argb, TextAlign align) {
   if (text.empty() || rect.empty() || !dc_) return;
   const UiRect box = ToDevice(rect);
-  const UiRect visible = box.Intersect(clip_.bounds);
+  const UiRect visible = box.Intersect(ClipBounds());
   if (visible.empty()) return;
-  const int pixels = std::max(1, static_cast<int>(std::lround(font.size * scale_)));
+  const int pixels = std::max(1, static_cast<int>(std::lround(font.size * GetScale())));
   std::vector<Run> runs = LayOut(dc_, text, font, pixels, nullptr);
 
   // The scratch DIB covers only what can show; the text is laid out in the
@@ -332,9 +332,9 @@ void WinCanvas::DrawTextLine(const std::wstring& text, const UiRect& rect, const
 
 int WinCanvas::MeasureTextWidth(const std::wstring& text, const FontSpec& font) {
   if (text.empty() || !dc_) return 0;
-  const int pixels = std::max(1, static_cast<int>(std::lround(font.size * scale_)));
+  const int pixels = std::max(1, static_cast<int>(std::lround(font.size * GetScale())));
   const int device = RunsWidth(dc_, LayOut(dc_, text, font, pixels, nullptr));
-  return static_cast<int>(std::ceil(device / scale_));
+  return static_cast<int>(std::ceil(device / GetScale()));
 }
 
 int WinCanvas::CountUnknownGlyphs(const std::wstring& text, const FontSpec& font) {
