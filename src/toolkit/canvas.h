@@ -8,8 +8,8 @@
 // 0xAARRGGBB, not premultiplied; drawing blends over what is there.
 //
 // State: a clip, narrowed by ClipRect / ClipRoundRect and restored by
-// Restore to what it was at the matching Save. Every drawing call stays
-// inside the clip.
+// Restore to what it was at the matching Save (CanvasStateSaver pairs them).
+// Every drawing call stays inside the clip.
 //
 // Threads: a canvas belongs to the thread that paints with it.
 #pragma once
@@ -81,6 +81,18 @@ class Canvas {
   // How many characters of `text` no installed font can show in `font`
   // (they would paint as boxes); 0 when every script of the text has one.
   virtual int CountUnknownGlyphs(const std::wstring& text, const FontSpec& font) = 0;
+};
+
+// Saves the canvas state on construction and restores it on destruction.
+class CanvasStateSaver {
+ public:
+  explicit CanvasStateSaver(Canvas& canvas) : canvas_(canvas) { canvas_.Save(); }
+  ~CanvasStateSaver() { canvas_.Restore(); }
+  CanvasStateSaver(const CanvasStateSaver&) = delete;
+  CanvasStateSaver& operator=(const CanvasStateSaver&) = delete;
+
+ private:
+  Canvas& canvas_;
 };
 
 }  // namespace toolkit

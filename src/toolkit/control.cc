@@ -157,13 +157,14 @@ void CControlUI::SetState(unsigned state) {
 
 void CControlUI::DoPaint(Canvas& canvas, const UiRect& clip) {
   if (!visible_ || rect_.empty() || rect_.Intersect(clip).empty()) return;
-  canvas.Save();
-  ClipToRoundRect(canvas);
-  PaintBkColor(canvas);
-  PaintBkImage(canvas);
-  PaintStatusImage(canvas);
-  PaintText(canvas);
-  canvas.Restore();
+  {
+    CanvasStateSaver saved(canvas);
+    ClipToRoundRect(canvas);
+    PaintBkColor(canvas);
+    PaintBkImage(canvas);
+    PaintStatusImage(canvas);
+    PaintText(canvas);
+  }
   PaintBorder(canvas);
 }
 

@@ -155,10 +155,9 @@ void CHorizontalLayoutUI::DoPaint(Canvas& canvas, const UiRect& clip) {
   UiRect inner = rect_.Intersect(clip);
   if (inner.empty()) return;
   CControlUI::DoPaint(canvas, clip);
-  canvas.Save();
+  CanvasStateSaver saved(canvas);
   canvas.ClipRect(inner);
   for (auto& child : children_) child->DoPaint(canvas, inner);
-  canvas.Restore();
 }
 
 }  // namespace toolkit

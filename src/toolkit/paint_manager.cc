@@ -14,29 +14,6 @@ void CPaintManagerUI::SetInstance(const void* instance) {
   CResourceManager::GetInstance().SetInstance(instance);
 }
 
-std::wstring CPaintManagerUI::GetInstancePath() {
-  return CResourceManager::GetInstance().GetInstancePath();
-}
-
-void CPaintManagerUI::SetResourceType(int type) {
-  CResourceManager::GetInstance().SetResourceType(type);
-}
-
-int CPaintManagerUI::GetResourceType() { return CResourceManager::GetInstance().GetResourceType(); }
-
-void CPaintManagerUI::SetResourcePath(const std::wstring& folder) {
-  CResourceManager::GetInstance().SetResourcePath(folder);
-}
-
-std::wstring CPaintManagerUI::GetResourcePath() {
-  return CResourceManager::GetInstance().GetResourcePath();
-}
-
-bool CPaintManagerUI::SetResourceZip(const void* data, std::size_t size,
-                                     const std::string& password) {
-  return CResourceManager::GetInstance().SetResourceZip(data, size, password);
-}
-
 bool CPaintManagerUI::LoadSkin(const std::string& xml_utf8) {
   if (!ParseSkin(xml_utf8, this)) return false;
   NeedUpdate();
@@ -119,11 +96,10 @@ void CPaintManagerUI::UpdateLayout() {
 void CPaintManagerUI::Paint(Canvas& canvas) {
   UpdateLayout();
   if (!root_) return;
-  canvas.Save();
+  CanvasStateSaver saved(canvas);
   canvas.ClipRect(UiRect{0, 0, width_, height_});
   root_->DoPaint(canvas, UiRect{0, 0, width_, height_});
   PaintFocusMark(canvas);
-  canvas.Restore();
 }
 
 namespace {

@@ -6,8 +6,7 @@
 // client coordinates and paints it on the platform's canvas; tests and the
 // offscreen mode paint it on a bitmap canvas without a display.
 //
-// Threads: everything except the static resource settings belongs to the
-// window thread. The statics forward to CResourceManager.
+// Threads: everything except SetInstance belongs to the window thread.
 #pragma once
 
 #include <functional>
@@ -57,16 +56,9 @@ class CPaintManagerUI {
   CPaintManagerUI(const CPaintManagerUI&) = delete;
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
-  // --- Process-wide (forwarded to CResourceManager) -------------------------
+  // --- Process-wide -----------------------------------------------------------
+  // The module the program runs from (CResourceManager::SetInstance).
   static void SetInstance(const void* instance);
-  // The program folder with a trailing separator.
-  static std::wstring GetInstancePath();
-  static void SetResourceType(int type);
-  static int GetResourceType();
-  static void SetResourcePath(const std::wstring& folder);
-  static std::wstring GetResourcePath();
-  // Uses the ZIP archive at `data` (not copied) as the resource package.
-  static bool SetResourceZip(const void* data, std::size_t size, const std::string& password);
   // Runs the main loop until the quit message (PostQuitMessage); returns its
   // exit code. Returns at once when a quit message is already queued.
   static int MessageLoop();

@@ -26,8 +26,6 @@ class MemoryZip;
 // Where package files are read from.
 enum ResourceType : int {
   kResourceTypeFile = 1,       // loose files below the resource folder
-  kResourceTypeZip = 2,        // a ZIP file on disk (not used by this installer)
-  kResourceTypeResource = 3,   // an embedded resource (not used by this installer)
   kResourceTypeZipMemory = 4,  // a ZIP archive held in memory (SetResourceZip)
 };
 
