@@ -2,10 +2,31 @@
 
 #include "toolkit/button.h"
 #include "toolkit/control.h"
+#include "toolkit/gif_anim.h"
 #include "toolkit/horizontal_layout.h"
 #include "toolkit/label.h"
 
 namespace toolkit {
+namespace {
+
+// Every control class of the toolkit: the tag skins write, its class name
+// (also accepted as a tag), and how to make one.
+struct ControlClass {
+  const wchar_t* tag;  // null: skins name the class only
+  const wchar_t* class_name;
+  CControlUI* (*create)();
+};
+
+const ControlClass kControlClasses[] = {
+    {L"Control", L"CControlUI", []() -> CControlUI* { return new CControlUI; }},
+    {L"Label", L"CLabelUI", []() -> CControlUI* { return new CLabelUI; }},
+    {L"Button", L"CButtonUI", []() -> CControlUI* { return new CButtonUI; }},
+    {L"HorizontalLayout", L"CHorizontalLayoutUI",
+     []() -> CControlUI* { return new CHorizontalLayoutUI; }},
+    {nullptr, L"CGifAnimUI", []() -> CControlUI* { return new CGifAnimUI; }},
+};
+
+}  // namespace
 
 CControlFactory& CControlFactory::GetInstance() {
   static CControlFactory* factory = new CControlFactory;  // lives as long as the process
@@ -13,21 +34,9 @@ CControlFactory& CControlFactory::GetInstance() {
 }
 
 CControlFactory::CControlFactory() {
-  const std::pair<const wchar_t*, const wchar_t*> names[] = {
-      {L"Control", L"CControlUI"},
-      {L"Label", L"CLabelUI"},
-      {L"Button", L"CButtonUI"},
-      {L"HorizontalLayout", L"CHorizontalLayoutUI"},
-  };
-  const CreateControlFn creators[] = {
-      [] { return new CControlUI; },
-      [] { return new CLabelUI; },
-      [] { return new CButtonUI; },
-      [] { return new CHorizontalLayoutUI; },
-  };
-  for (size_t i = 0; i < 4; ++i) {
-    creators_[names[i].first] = creators[i];
-    creators_[names[i].second] = creators[i];
+  for (const ControlClass& control : kControlClasses) {
+    if (control.tag) creators_[control.tag] = control.create;
+    creators_[control.class_name] = control.create;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "toolkit/bitmap.h"
-#include "toolkit/control_factory.h"
 #include "toolkit/gif_anim.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/label.h"
@@ -167,7 +166,6 @@ TEST_F(ControlPaintTest, HiddenControlsAndEmptyBarsPaintNothing) {
 }
 
 TEST_F(ControlPaintTest, AnimatedPictureControlShowsAStillPicture) {
-  CControlFactory::GetInstance().RegisterControl(L"CGifAnimUI", [] { return new CGifAnimUI; });
   Load(
       "<CGifAnimUI name='anim' float='true' pos='0,0,20,10' bkimage='pair'/>"
       "<CGifAnimUI name='none' float='true' pos='30,0,50,10' bkimage='missing'/>");
@@ -198,7 +196,6 @@ const unsigned char kTwoFrameGif[] = {'G',  'I',  'F',  '8',  '9',  'a', 1,   0,
 TEST_F(ControlPaintTest, AnimatedPictureControlAdvancesOnTheMainLoop) {
   res_.Write("img/anim.gif",
              std::string(reinterpret_cast<const char*>(kTwoFrameGif), sizeof(kTwoFrameGif)));
-  CControlFactory::GetInstance().RegisterControl(L"CGifAnimUI", [] { return new CGifAnimUI; });
   Load("<CGifAnimUI name='anim' float='true' pos='0,0,20,10' bkimage='img/anim.gif'/>");
   auto* anim = static_cast<CGifAnimUI*>(pm_.FindControl(L"anim"));
   ASSERT_TRUE(anim->IsAnimated());
