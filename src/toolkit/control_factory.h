@@ -1,8 +1,9 @@
 // Creates controls by their skin tag / class name.
 //
-// The built-in classes ("Control", "Label", "Button", "HorizontalLayout" and
-// their "C...UI" class names) are always known; RegisterControl adds more (the
-// start-up registers "CGifAnimUI"). One instance per process (GetInstance()).
+// Every control class of the toolkit is always known, by its tag ("Control",
+// "Label", "Button", "HorizontalLayout") and by its "C...UI" class name (the
+// animated picture by "CGifAnimUI" only); RegisterControl adds more or
+// replaces one. One instance per process (GetInstance()).
 // Register on the main thread before the first window is created; lookups
 // are safe from any thread.
 #pragma once

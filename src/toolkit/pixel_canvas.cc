@@ -143,7 +143,7 @@ void PixelCanvas::PaintCoverage(const UiRect& area, unsigned argb, Coverage cove
 }
 
 void PixelCanvas::PaintCoverageMap(const UiRect& area, unsigned argb, const std::uint8_t* coverage,
-                                 int stride) {
+                                   int stride) {
   PaintCoverage(area, argb, [&](int x, int y) {
     return coverage[static_cast<std::size_t>(y - area.top) * stride + (x - area.left)];
   });

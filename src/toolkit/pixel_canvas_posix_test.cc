@@ -1,8 +1,6 @@
 // PixelCanvas (what Windows paints with) against the cairo canvas: the same
 // drawing on both gives the same pixels, up to the rounding of antialiased
 // edges, so the window looks alike on both systems.
-#include "toolkit/pixel_canvas.h"
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas_cairo_posix.h"
+#include "toolkit/pixel_canvas.h"
 
 namespace toolkit {
 namespace {

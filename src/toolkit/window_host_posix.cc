@@ -174,8 +174,8 @@ gboolean CWindowWnd::NativeHost::OnLeave(GtkWidget*, GdkEventCrossing* event, gp
   return FALSE;
 }
 
-gboolean CWindowWnd::NativeHost::OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean, GtkTooltip* tooltip,
-                                          gpointer self) {
+gboolean CWindowWnd::NativeHost::OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean,
+                                                GtkTooltip* tooltip, gpointer self) {
   NativeHost* host = static_cast<NativeHost*>(self);
   CWindowWnd* wnd = host->owner();
   if (!wnd) return FALSE;

@@ -304,7 +304,8 @@ bool CWindowWnd::NativeHost::Handle(UINT msg, WPARAM wparam, LPARAM lparam, LRES
   }
 }
 
-LRESULT CALLBACK CWindowWnd::NativeHost::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK CWindowWnd::NativeHost::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
+                                                    LPARAM lparam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
