@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "fuzz_check.h"
-#include "install/zip_archive.h"
+#include "package/zip_archive.h"
 #include "platform/native_path.h"
 
 namespace fuzz {

@@ -18,11 +18,12 @@ endfunction()
 fuzz_target(url_encode LIBS util)
 fuzz_target(text_convert LIBS util)
 fuzz_target(config_ini SOURCES "${src}/startup/config_ini.cc" LIBS util)
-# The install workflow's library, so that the extraction is fuzzed with all
-# the pieces it is made of.
 fuzz_target(package_info LIBS install_workflow)
-fuzz_target(zip_entry_name LIBS install_workflow)
-fuzz_target(zip_records LIBS install_workflow)
-fuzz_target(zip_extract SOURCES "${fuzz_dir}/extract_sandbox.cc" LIBS install_workflow)
+# The package engine's library, so that the extraction is fuzzed with all
+# the pieces it is made of.
+fuzz_target(zip_entry_name LIBS package_engine)
+fuzz_target(zip_records LIBS package_engine)
+fuzz_target(streamed_header LIBS package_engine)
+fuzz_target(zip_extract SOURCES "${fuzz_dir}/extract_sandbox.cc" LIBS package_engine)
 fuzz_target(zip_extract_names SOURCES "${fuzz_dir}/extract_sandbox.cc"
-            LIBS install_workflow PkgConfig::MINIZIP)
+            LIBS package_engine PkgConfig::MINIZIP)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "install/zip_entry_name.h"
+#include "package/zip_entry_name.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "install/package_extract.h"
+#include "package/package_extract.h"
 #include "platform/native_path.h"
 
 int main(int argc, char** argv) {

@@ -7,9 +7,9 @@
 
 #include "install/download_control.h"
 #include "install/package_digest.h"
-#include "install/package_extract.h"
-#include "install/streamed_entries.h"
-#include "install/zip_archive.h"
+#include "package/package_extract.h"
+#include "package/streamed_entries.h"
+#include "package/zip_archive.h"
 #include "platform/extract_output.h"
 #include "platform/file_system.h"
 #include "platform/native_path.h"
@@ -59,9 +59,9 @@ bool KeepOnlyPartialDownload(const std::wstring& folder, const std::wstring& kee
 }
 
 // Hands what the downloader reports to each observer that is there.
-class BothObservers : public UrlDownloader::ContentObserver {
+class BothObservers : public ContentObserver {
  public:
-  BothObservers(UrlDownloader::ContentObserver* first, UrlDownloader::ContentObserver* second)
+  BothObservers(ContentObserver* first, ContentObserver* second)
       : first_(first), second_(second) {}
   void OnRestart() override {
     if (first_ != nullptr) first_->OnRestart();
@@ -73,8 +73,8 @@ class BothObservers : public UrlDownloader::ContentObserver {
   }
 
  private:
-  UrlDownloader::ContentObserver* const first_;
-  UrlDownloader::ContentObserver* const second_;
+  ContentObserver* const first_;
+  ContentObserver* const second_;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "install/download_control.h"
-#include "install/zip_fixture_test.h"
+#include "package/zip_fixture_test.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/test_sockets.h"
 

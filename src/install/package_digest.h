@@ -1,21 +1,18 @@
 // SHA-256 of a downloaded package, checked before anything of it is run.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
-#include "net/url_downloader.h"
+#include "util/content_observer.h"
+#include "package/file_follower.h"
 #include "platform/digest.h"
 
 // A running SHA-256. As the downloader's content observer it
 // digests the package while the file is written, so checking it needs no
 // second pass over the file. One thread at a time.
-class PackageDigest : public UrlDownloader::ContentObserver {
+class PackageDigest : public ContentObserver {
  public:
   PackageDigest();
   // Starts again from an empty input.
@@ -37,7 +34,7 @@ class PackageDigest : public UrlDownloader::ContentObserver {
 // bytes written: the transfer thread only counts them, and never waits for
 // the digest. The thread lives as long as the object and keeps the file
 // open while it has anything to read.
-class FileFollowingDigest : public UrlDownloader::ContentObserver {
+class FileFollowingDigest final : public ContentObserver, private FileFollower::Reader {
  public:
   // `path`: the downloader's target file, narrow (UTF-8).
   explicit FileFollowingDigest(std::string path);
@@ -46,8 +43,8 @@ class FileFollowingDigest : public UrlDownloader::ContentObserver {
   FileFollowingDigest& operator=(const FileFollowingDigest&) = delete;
 
   // Returns once the thread has let go of the file.
-  void OnRestart() override;
-  void OnContent(const char* data, size_t size) override;
+  void OnRestart() override { follower_.OnRestart(); }
+  void OnContent(const char*, size_t size) override { follower_.OnContent(size); }
 
   // Waits until every byte reported so far is digested, then compares as
   // PackageDigest::Matches does; false also when the file could not be
@@ -58,22 +55,11 @@ class FileFollowingDigest : public UrlDownloader::ContentObserver {
   std::string WaitForHexDigest();
 
  private:
-  void Loop();
-  // Waits until every byte reported so far is digested or the read-back
-  // failed; false for the latter.
-  bool WaitForAll(std::unique_lock<std::mutex>& lock);
+  void Follow(FileFollower* file) override;
+  void Forget() override;
 
-  const std::string path_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  uint64_t generation_ = 0;         // counts the restarts; guarded
-  uint64_t reported_ = 0;           // bytes of this generation written; guarded
-  uint64_t digested_ = 0;           // bytes of this generation digested; guarded
-  uint64_t digest_generation_ = 0;  // the restart digest_ starts from; guarded
-  bool failed_ = false;             // the file could not be read back; guarded
-  bool stopping_ = false;           // guarded
-  bool idle_ = false;               // the thread waits for content; guarded
-  int waiting_for_all_ = 0;         // Matches calls waiting; guarded
-  PackageDigest digest_;            // the thread's, until digested_ == reported_
-  std::thread thread_;
+  // The thread's; read by others once it has caught up.
+  PackageDigest digest_;
+  bool failed_ = false;
+  FileFollower follower_;
 };

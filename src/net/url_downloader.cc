@@ -1,10 +1,13 @@
 #include "net/url_downloader.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <vector>
 
+#include "net/transfer_canceller.h"
 #include "net/transfer_proxy.h"
 #include "net/transfer_security.h"
 #include "platform/file_system.h"
@@ -60,7 +63,24 @@ const char UrlDownloader::kUserAgent[] =
     "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/85.0.4183.102 Safari/537.36 vex_kit/ netcore";
 
+struct UrlDownloader::Curl {
+  CURL* handle = nullptr;
+  curl_slist* headers = nullptr;
+  net::TransferCanceller canceller;
+};
+
+// libcurl's callbacks; `self` is the downloader.
+struct UrlDownloader::Hooks {
+  static size_t Write(char* data, size_t size, size_t count, void* self);
+  static size_t Header(char* data, size_t size, size_t count, void* self);
+  static int Progress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
+};
+
+UrlDownloader::UrlDownloader() : curl_(std::make_unique<Curl>()) {}
+
 UrlDownloader::~UrlDownloader() { CleanUp(); }
+
+void UrlDownloader::Cancel() { curl_->canceller.Cancel(); }
 
 bool UrlDownloader::MayContinueLater(Outcome outcome) {
   return outcome == Outcome::kInterrupted || outcome == Outcome::kServerError;
@@ -70,13 +90,13 @@ bool UrlDownloader::Prepare(Delegate* delegate, const double& weight, const int&
   delegate_ = delegate;
   weight_ = weight;
   base_ = base;
-  if (transfer_ != nullptr || last_result_ != 0) CleanUp();
-  canceller_.Reset();
-  transfer_ = curl_easy_init();
-  if (transfer_ == nullptr) return false;
+  if (curl_->handle != nullptr || last_result_ != 0) CleanUp();
+  curl_->canceller.Reset();
+  curl_->handle = curl_easy_init();
+  if (curl_->handle == nullptr) return false;
   // Cancelled before it began: leave the file and the record as they are.
-  if (canceller_.ShouldAbort()) return Fail();
-  curl_easy_setopt(transfer_, CURLOPT_WRITEFUNCTION, &UrlDownloader::WriteHook);
+  if (curl_->canceller.ShouldAbort()) return Fail();
+  curl_easy_setopt(curl_->handle, CURLOPT_WRITEFUNCTION, &Hooks::Write);
   return true;
 }
 
@@ -107,9 +127,9 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   etag_.clear();
   last_modified_.clear();
   body_begun_ = refused_ = file_failed_ = false;
-  if (transfer_ == nullptr) return false;
+  if (curl_->handle == nullptr) return false;
   // Cancelled before it began: leave the file and the record as they are.
-  if (canceller_.ShouldAbort()) {
+  if (curl_->canceller.ShouldAbort()) {
     outcome_ = Outcome::kCancelled;
     return Fail();
   }
@@ -132,43 +152,43 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
     return Fail();
   }
 
-  headers_ = curl_slist_append(headers_, "Expect:");
-  headers_ = curl_slist_append(headers_, (std::string("User-Agent: ") + kUserAgent).c_str());
+  curl_->headers = curl_slist_append(curl_->headers, "Expect:");
+  curl_->headers = curl_slist_append(curl_->headers, (std::string("User-Agent: ") + kUserAgent).c_str());
   if (resume_offset_ > 0 && !if_range_.empty()) {
-    headers_ = curl_slist_append(headers_, ("If-Range: " + if_range_).c_str());
+    curl_->headers = curl_slist_append(curl_->headers, ("If-Range: " + if_range_).c_str());
   }
   const std::string utf8_url = WideToUtf8(url_);
-  curl_easy_setopt(transfer_, CURLOPT_HTTPHEADER, headers_);
-  canceller_.Attach(transfer_);
-  curl_easy_setopt(transfer_, CURLOPT_URL, utf8_url.c_str());
-  curl_easy_setopt(transfer_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(transfer_, CURLOPT_HEADERFUNCTION, &UrlDownloader::HeaderHook);
-  curl_easy_setopt(transfer_, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(curl_->handle, CURLOPT_HTTPHEADER, curl_->headers);
+  curl_->canceller.Attach(curl_->handle);
+  curl_easy_setopt(curl_->handle, CURLOPT_URL, utf8_url.c_str());
+  curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl_->handle, CURLOPT_HEADERFUNCTION, &Hooks::Header);
+  curl_easy_setopt(curl_->handle, CURLOPT_HEADERDATA, this);
   // An error answer's body is not the file: it never reaches it.
-  curl_easy_setopt(transfer_, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(transfer_, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(transfer_, CURLOPT_XFERINFOFUNCTION, &UrlDownloader::ProgressHook);
-  curl_easy_setopt(transfer_, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(transfer_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(transfer_, CURLOPT_MAXREDIRS, 9L);
-  curl_easy_setopt(transfer_, CURLOPT_AUTOREFERER, 1L);
-  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_LIMIT, low_speed_bytes_);
-  curl_easy_setopt(transfer_, CURLOPT_LOW_SPEED_TIME, low_speed_seconds_);
-  curl_easy_setopt(transfer_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  net::ApplyTransferSecurity(transfer_);
-  net::ApplySystemProxy(transfer_, utf8_url);
+  curl_easy_setopt(curl_->handle, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl_->handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl_->handle, CURLOPT_XFERINFOFUNCTION, &Hooks::Progress);
+  curl_easy_setopt(curl_->handle, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl_->handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl_->handle, CURLOPT_MAXREDIRS, 9L);
+  curl_easy_setopt(curl_->handle, CURLOPT_AUTOREFERER, 1L);
+  curl_easy_setopt(curl_->handle, CURLOPT_LOW_SPEED_LIMIT, low_speed_bytes_);
+  curl_easy_setopt(curl_->handle, CURLOPT_LOW_SPEED_TIME, low_speed_seconds_);
+  curl_easy_setopt(curl_->handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  net::ApplyTransferSecurity(curl_->handle);
+  net::ApplySystemProxy(curl_->handle, utf8_url);
   const std::string range = std::to_string(resume_offset_) + "-";
-  if (resume_offset_ > 0) curl_easy_setopt(transfer_, CURLOPT_RANGE, range.c_str());
+  if (resume_offset_ > 0) curl_easy_setopt(curl_->handle, CURLOPT_RANGE, range.c_str());
 
   // A Cancel() that came before this point has no socket to shut down.
   last_result_ =
-      canceller_.ShouldAbort() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(transfer_);
-  canceller_.ForgetSocket();
-  outcome_ = OutcomeOf(static_cast<CURLcode>(last_result_));
+      curl_->canceller.ShouldAbort() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl_->handle);
+  curl_->canceller.ForgetSocket();
+  outcome_ = OutcomeOf(last_result_);
   if (last_result_ != CURLE_OK) return Fail();
   long status = 0;
   bool ok =
-      curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 400;
+      curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 400;
   if (!CleanUp()) {
     outcome_ = Outcome::kFileError;
     return false;
@@ -176,16 +196,16 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   return ok;
 }
 
-UrlDownloader::Outcome UrlDownloader::OutcomeOf(CURLcode result) const {
-  if (canceller_.ShouldAbort()) return Outcome::kCancelled;
+UrlDownloader::Outcome UrlDownloader::OutcomeOf(int result) const {
+  if (curl_->canceller.ShouldAbort()) return Outcome::kCancelled;
   if (refused_) return Outcome::kRefused;
   if (file_failed_) return Outcome::kFileError;
   long status = 0;
-  switch (result) {
+  switch (static_cast<CURLcode>(result)) {
     case CURLE_OK:
       return Outcome::kComplete;
     case CURLE_HTTP_RETURNED_ERROR:
-      curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status);
+      curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &status);
       if (status == 416) return Outcome::kRangeNotSatisfiable;
       return status >= 500 ? Outcome::kServerError : Outcome::kHttpError;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -265,24 +285,24 @@ bool UrlDownloader::CleanUp() {
   const bool written = WritePending();
   last_result_ = 0;
   resume_offset_ = 0;
-  if (transfer_ != nullptr) {
-    curl_easy_setopt(transfer_, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_cleanup(transfer_);
-    transfer_ = nullptr;
+  if (curl_->handle != nullptr) {
+    curl_easy_setopt(curl_->handle, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_cleanup(curl_->handle);
+    curl_->handle = nullptr;
   }
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;
   }
-  curl_slist_free_all(headers_);
-  headers_ = nullptr;
+  curl_slist_free_all(curl_->headers);
+  curl_->headers = nullptr;
   return written;
 }
 
 void UrlDownloader::RestartIfWholeFileSent() {
   if (resume_offset_ <= 0) return;
   long status = 0;
-  if (curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
+  if (curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
     return;
   }
   // No byte of this reply has been written yet (the hooks call this first),
@@ -297,10 +317,10 @@ bool UrlDownloader::BeginBody() {
   body_begun_ = true;
   RestartIfWholeFileSent();
   DownloadResponse response;
-  curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &response.status);
+  curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &response.status);
   response.offset = resume_offset_;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(transfer_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+  if (curl_easy_getinfo(curl_->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
       length >= 0) {
     response.total = resume_offset_ + static_cast<int64_t>(length);
   }
@@ -313,7 +333,7 @@ bool UrlDownloader::BeginBody() {
   return true;
 }
 
-size_t UrlDownloader::HeaderHook(char* data, size_t size, size_t count, void* self) {
+size_t UrlDownloader::Hooks::Header(char* data, size_t size, size_t count, void* self) {
   auto* downloader = static_cast<UrlDownloader*>(self);
   const std::string line(data, size * count);
   // Each response (a redirect's too) starts with its status line.
@@ -332,7 +352,7 @@ size_t UrlDownloader::HeaderHook(char* data, size_t size, size_t count, void* se
   return size * count;
 }
 
-size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* self) {
+size_t UrlDownloader::Hooks::Write(char* data, size_t size, size_t count, void* self) {
   auto* downloader = static_cast<UrlDownloader*>(self);
   if (!downloader->body_begun_ && !downloader->BeginBody()) return 0;
   std::vector<char>& pending = downloader->pending_;
@@ -343,11 +363,11 @@ size_t UrlDownloader::WriteHook(char* data, size_t size, size_t count, void* sel
   return size * count;
 }
 
-int UrlDownloader::ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t,
-                                curl_off_t) {
+int UrlDownloader::Hooks::Progress(void* self, curl_off_t total, curl_off_t now, curl_off_t,
+                                   curl_off_t) {
   auto* downloader = static_cast<UrlDownloader*>(self);
   if (downloader == nullptr) return 0;
-  if (downloader->canceller_.ShouldAbort()) return 1;
+  if (downloader->curl_->canceller.ShouldAbort()) return 1;
   // libcurl calls this after each read and at least once a second: what a
   // read brought reaches the file (and the observer) without waiting for a
   // whole piece, however slowly it comes. A failed write ends the transfer.
@@ -357,16 +377,16 @@ int UrlDownloader::ProgressHook(void* self, curl_off_t total, curl_off_t now, cu
 }
 
 void UrlDownloader::OnTransferProgress(double total, double now) {
-  if (transfer_ == nullptr || total <= 0 || now <= 0) return;
+  if (curl_->handle == nullptr || total <= 0 || now <= 0) return;
   RestartIfWholeFileSent();
   long status = 0;
-  curl_easy_getinfo(transfer_, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) return;
   total_bytes_ = resume_offset_ + static_cast<int64_t>(total);
   received_bytes_ = resume_offset_ + static_cast<int64_t>(now);
 
   curl_off_t speed_sample = 0;
-  curl_easy_getinfo(transfer_, CURLINFO_SPEED_DOWNLOAD_T, &speed_sample);
+  curl_easy_getinfo(curl_->handle, CURLINFO_SPEED_DOWNLOAD_T, &speed_sample);
   double speed = static_cast<double>(speed_sample);
   uint32_t now_ms = TickCountMs();
   if (static_cast<uint32_t>(now_ms - last_forced_report_) >= kForcedReportMs) {

@@ -14,14 +14,13 @@
 // object starts no threads and opens one connection at a time.
 #pragma once
 
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "net/transfer_canceller.h"
+#include "util/content_observer.h"
 
 // What a server sends for a download, known when its body begins.
 struct DownloadResponse {
@@ -69,24 +68,6 @@ class UrlDownloader {
     kFailed,               // any other failure
   };
 
-  // Sees the bytes of the target file in order from byte 0 while Download()
-  // writes them, so a caller can digest the file without reading it again:
-  // first the part already on disk when a download resumes, then every chunk
-  // as it is written. Called on the thread that runs Download().
-  //
-  // An observer may also read the bytes back from the file itself, on any
-  // thread: bytes reported since the last OnRestart stay in the file as
-  // reported until the next OnRestart, which comes before the file is
-  // removed, cut or written anew.
-  class ContentObserver {
-   public:
-    virtual ~ContentObserver() = default;
-    // The file starts again from byte 0: forget what was seen so far.
-    virtual void OnRestart() = 0;
-    // The next `size` bytes of the file, already written to it.
-    virtual void OnContent(const char* data, size_t size) = 0;
-  };
-
   // True for the outcomes after which the same download may continue with
   // a later request: kInterrupted and kServerError.
   static bool MayContinueLater(Outcome outcome);
@@ -97,7 +78,7 @@ class UrlDownloader {
   // is not remembered, so its download always starts from the beginning.
   static constexpr size_t kMaxRememberedLength = 260;
 
-  UrlDownloader() = default;
+  UrlDownloader();
   virtual ~UrlDownloader();
   UrlDownloader(const UrlDownloader&) = delete;
   UrlDownloader& operator=(const UrlDownloader&) = delete;
@@ -155,7 +136,7 @@ class UrlDownloader {
   // open (name resolution, file preparation) makes the next transfer hook
   // fail the download. Stays in force until the next Prepare(). Calling it
   // again does nothing more.
-  void Cancel() { canceller_.Cancel(); }
+  void Cancel();
 
   // The resume record, for inspection.
   int64_t resume_point() const { return resume_point_; }
@@ -163,13 +144,10 @@ class UrlDownloader {
   const std::wstring& remembered_path() const { return remembered_path_; }
 
  private:
-  static size_t WriteHook(char* data, size_t size, size_t count, void* self);
-  static size_t HeaderHook(char* data, size_t size, size_t count, void* self);
   // Before the first byte of a response's body: restarts the file for a
   // whole-file answer and asks the delegate; false ends the transfer.
   bool BeginBody();
-  Outcome OutcomeOf(CURLcode result) const;
-  static int ProgressHook(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
+  Outcome OutcomeOf(int result) const;
   bool OpenTarget();
   // Shows the observer the file as it stands before the transfer writes.
   bool ObserveExistingContent();
@@ -199,11 +177,13 @@ class UrlDownloader {
   int64_t resume_point_ = 0;
   std::wstring remembered_url_;
   std::wstring remembered_path_;
-  net::TransferCanceller canceller_;
   std::FILE* file_ = nullptr;
   std::vector<char> pending_;  // body received and not yet written
-  CURL* transfer_ = nullptr;
-  curl_slist* headers_ = nullptr;
+  // libcurl's handle, header list and canceller, and its callbacks: kept
+  // out of this header.
+  struct Curl;
+  struct Hooks;
+  std::unique_ptr<Curl> curl_;
   std::string if_range_;
   long low_speed_bytes_ = 50;
   long low_speed_seconds_ = 1000;

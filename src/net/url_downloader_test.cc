@@ -281,7 +281,7 @@ TEST_F(UrlDownloaderTest, ServerIgnoringTheRangeGivesAWholeFileNotADoubledOne) {
 }
 
 // Collects what the downloader shows of the file, as a digest would.
-class RecordingObserver : public UrlDownloader::ContentObserver {
+class RecordingObserver : public ContentObserver {
  public:
   void OnRestart() override { seen.clear(); }
   void OnContent(const char* data, size_t size) override {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "install/zip_archive.h"
+#include "package/zip_archive.h"
 #include "platform/ui_language.h"
 #include "platform/user_folders.h"
 #include "util/machine_id.h"

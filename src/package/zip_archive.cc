@@ -1,7 +1,7 @@
-#include "install/zip_archive.h"
+#include "package/zip_archive.h"
 
-#include "install/prepared_entries.h"
-#include "install/zip_entry_name.h"
+#include "package/prepared_entries.h"
+#include "package/zip_entry_name.h"
 #include "platform/native_path.h"
 
 namespace {

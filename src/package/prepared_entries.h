@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "install/zip_entry_data.h"
+#include "package/zip_entry_data.h"
 
 class PreparedEntries {
  public:

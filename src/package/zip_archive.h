@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "install/zip_directory.h"
-#include "install/zip_entry_copy.h"
-#include "install/zip_entry_data.h"
+#include "package/zip_directory.h"
+#include "package/zip_entry_copy.h"
+#include "package/zip_entry_data.h"
 #include "platform/extract_output.h"
 
 class PreparedEntries;

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "install/zip_entry_data.h"
-#include "install/zip_records.h"
+#include "package/zip_entry_data.h"
+#include "package/zip_records.h"
 
 class ZipDirectory {
  public:

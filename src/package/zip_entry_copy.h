@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "install/zip_entry_data.h"
+#include "package/zip_entry_data.h"
 #include "platform/extract_output.h"
 
 class PipelinedWriter;

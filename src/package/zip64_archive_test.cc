@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "install/package_extract.h"
-#include "install/zip_archive.h"
+#include "package/package_extract.h"
+#include "package/zip_archive.h"
 #include "platform/file_system.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"

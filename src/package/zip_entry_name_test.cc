@@ -1,12 +1,12 @@
 // Entry names that reach above the base folder only through a later ".."
 // component or a NUL byte (found by fuzzing the extraction).
-#include "install/zip_entry_name.h"
+#include "package/zip_entry_name.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "install/zip_archive.h"
-#include "install/zip_fixture_test.h"
+#include "package/zip_archive.h"
+#include "package/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "install/zip_entry_name.h"
+#include "package/zip_entry_name.h"
 
 namespace {
 

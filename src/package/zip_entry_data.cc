@@ -1,8 +1,8 @@
-#include "install/zip_entry_data.h"
+#include "package/zip_entry_data.h"
 
 #include <algorithm>
 
-#include "install/zip_crc32.h"
+#include "package/zip_crc32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "install/zip_crc32.h"
+#include "package/zip_crc32.h"
 
 #include <zlib.h>
 

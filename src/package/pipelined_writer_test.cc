@@ -1,4 +1,4 @@
-#include "install/pipelined_writer.h"
+#include "package/pipelined_writer.h"
 
 #include <gtest/gtest.h>
 

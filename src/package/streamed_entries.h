@@ -27,15 +27,16 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "install/prepared_entries.h"
-#include "net/url_downloader.h"
-#include "platform/random_access_file.h"
+#include "package/file_follower.h"
+#include "package/prepared_entries.h"
+#include "util/content_observer.h"
 
 class ZipEntryCopier;
 
-class StreamedEntries : public UrlDownloader::ContentObserver, public PreparedEntries {
+class StreamedEntries final : public ContentObserver,
+                              public PreparedEntries,
+                              private FileFollower::Reader {
  public:
   // `package`: the downloader's target file, narrow (UTF-8). The folder is
   // made beside it with the first entry; when it cannot be, nothing is
@@ -49,12 +50,12 @@ class StreamedEntries : public UrlDownloader::ContentObserver, public PreparedEn
 
   // Returns once the thread has let go of the package and removed every
   // entry written from it.
-  void OnRestart() override;
-  void OnContent(const char* data, size_t size) override;
+  void OnRestart() override { follower_.OnRestart(); }
+  void OnContent(const char*, size_t size) override { follower_.OnContent(size); }
 
   // The package grows no more: the entry being written is finished with the
   // bytes there are, and no other is started.
-  void EndOfInput();
+  void EndOfInput() { follower_.EndOfInput(); }
 
   bool Take(const ZipEntryData& data, const std::string& path) override;
 
@@ -71,39 +72,24 @@ class StreamedEntries : public UrlDownloader::ContentObserver, public PreparedEn
 
  private:
   class GrowingPackage;
-  enum class Header { kFileEntry, kOtherEntry, kEnd };
 
-  void Loop();
-  // Reads the local header at `*position` and moves it past the entry's
-  // data.
-  Header ReadLocalHeader(GrowingPackage* source, uint64_t* position, ZipEntryData* data);
+  void Follow(FileFollower* file) override;
+  void Forget() override;
   // Writes one entry's content into its file; true when it is complete,
   // checked and kept.
   bool WriteEntry(ZipEntryCopier* copier, GrowingPackage* source, const ZipEntryData& data);
-  // Called by the thread with the lock held: drops what was written from
-  // the package before a restart.
-  void DropEntries(std::unique_lock<std::mutex>* lock);
   std::string EntryPath(uint64_t offset) const;
 
   const std::string package_;
   const std::string folder_;
-  platform::RandomAccessFile file_;  // the thread's
-  bool file_open_ = false;           // the thread's
-  bool folder_made_ = false;         // the thread's, read after it ends
-  bool folder_failed_ = false;       // the thread's
+  bool folder_made_ = false;    // the thread's, read after it ends
+  bool folder_failed_ = false;  // the thread's
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  uint64_t generation_ = 0;         // counts the restarts; guarded
-  uint64_t thread_generation_ = 0;  // the restart the thread has caught up with; guarded
-  uint64_t reported_ = 0;           // bytes of this generation written; guarded
-  uint64_t wanted_ = 0;             // the byte count the thread waits for, 0 if none; guarded
-  bool input_ended_ = false;        // guarded
-  bool streaming_ended_ = false;    // guarded
-  bool stopping_ = false;           // guarded
-  bool writing_ = false;            // an entry is being written; guarded
-  uint64_t writing_offset_ = 0;     // its data offset; guarded
+  bool writing_ = false;                      // an entry is being written; guarded
+  uint64_t writing_offset_ = 0;               // its data offset; guarded
   std::map<uint64_t, ZipEntryData> written_;  // by data offset; guarded
   int taken_ = 0;                             // guarded
-  std::thread thread_;
+  FileFollower follower_;
 };

@@ -1,4 +1,4 @@
-#include "install/package_extract.h"
+#include "package/package_extract.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "install/zip_archive.h"
-#include "install/zip_entry_name.h"
+#include "package/zip_archive.h"
+#include "package/zip_entry_name.h"
 #include "platform/extract_output.h"
 #include "platform/native_path.h"
 #include "util/folder_utils.h"

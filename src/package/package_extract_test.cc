@@ -1,4 +1,4 @@
-#include "install/package_extract.h"
+#include "package/package_extract.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/zip_fixture_test.h"
+#include "package/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 

@@ -1,6 +1,6 @@
-#include "install/zip_entry_copy.h"
+#include "package/zip_entry_copy.h"
 
-#include "install/pipelined_writer.h"
+#include "package/pipelined_writer.h"
 
 namespace {
 

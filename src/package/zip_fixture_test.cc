@@ -1,4 +1,4 @@
-#include "install/zip_fixture_test.h"
+#include "package/zip_fixture_test.h"
 
 #include <minizip/zip.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "install/zip_archive.h"
+#include "package/zip_archive.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 

@@ -1,4 +1,4 @@
-#include "install/pipelined_writer.h"
+#include "package/pipelined_writer.h"
 
 PipelinedWriter::PipelinedWriter(std::size_t buffer_size, std::size_t buffer_count)
     : buffer_size_(buffer_size),

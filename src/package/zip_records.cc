@@ -1,4 +1,4 @@
-#include "install/zip_records.h"
+#include "package/zip_records.h"
 
 #include <limits>
 

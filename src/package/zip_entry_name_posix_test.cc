@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "install/zip_archive.h"
-#include "install/zip_entry_name.h"
-#include "install/zip_fixture_test.h"
+#include "package/zip_archive.h"
+#include "package/zip_entry_name.h"
+#include "package/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 
 namespace {

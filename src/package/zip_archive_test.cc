@@ -1,12 +1,12 @@
-#include "install/zip_archive.h"
+#include "package/zip_archive.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <filesystem>
 
-#include "install/zip_entry_name.h"
-#include "install/zip_fixture_test.h"
+#include "package/zip_entry_name.h"
+#include "package/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 
 using installtest::ExtractAll;

@@ -1,4 +1,4 @@
-#include "install/streamed_entries.h"
+#include "package/streamed_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "install/package_extract.h"
-#include "install/zip_fixture_test.h"
+#include "package/package_extract.h"
+#include "package/zip_fixture_test.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 

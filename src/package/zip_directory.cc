@@ -1,4 +1,4 @@
-#include "install/zip_directory.h"
+#include "package/zip_directory.h"
 
 #include <algorithm>
 #include <limits>
