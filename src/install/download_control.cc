@@ -1,5 +1,7 @@
 #include "install/download_control.h"
 
+#include "install/registration.h"
+
 #include "net/http_request.h"
 #include "net/thread_pool.h"
 #include "platform/message_box.h"
@@ -73,4 +75,28 @@ void DownLoadControl::Report(int stage, const std::wstring& text) {
 std::shared_ptr<UrlDownloader> DownLoadControl::CurrentDownloader() {
   std::lock_guard<std::mutex> lock(transfer_mutex_);
   return downloader_;
+}
+
+// The registration steps and the settings writer under their controller's
+// names (install/registration.h).
+bool DownLoadControl::WriteRunKey(const std::wstring& name, const std::wstring& target,
+                                  const std::wstring& arguments) {
+  return registration::WriteRunKey(name, target, arguments);
+}
+
+bool DownLoadControl::WriteUninstallKey(const InstallConfig& config) {
+  return registration::WriteUninstallKey(config);
+}
+
+bool DownLoadControl::CreateShortcuts(const InstallConfig& config) {
+  return registration::CreateShortcuts(config);
+}
+
+bool DownLoadControl::WriteGameConfig(const InstallConfig& config) {
+  return registration::WriteGameConfig(config);
+}
+
+bool DownLoadControl::WriteRegString(platform::SettingsKey& key, const wchar_t* name,
+                                     const wchar_t* text) {
+  return registration::WriteSettingString(key, name, text);
 }

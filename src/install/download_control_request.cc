@@ -1,17 +1,10 @@
-// The package-info request and the settings writer it shares with the
-// registration.
-#include <cwchar>
-
+// The package-info request.
 #include "install/download_control.h"
 #include "install/package_info.h"
 #include "net/http_request.h"
 #include "util/text_convert.h"
 
 namespace {
-
-// Longest text a value may hold: the registry's 512-character buffer with
-// its terminator.
-constexpr std::size_t kMaxValueLength = 511;
 
 // A package-info reply is a few hundred bytes; one beyond this is refused
 // while it arrives, before it can take the memory of a whole large body.
@@ -57,11 +50,4 @@ bool DownLoadControl::RequestPackageInfo() {
     }
   }
   return !config_.url.empty();
-}
-
-bool DownLoadControl::WriteRegString(platform::SettingsKey& key, const wchar_t* name,
-                                     const wchar_t* text) {
-  if (name == nullptr || text == nullptr) return false;
-  if (std::wcslen(text) > kMaxValueLength) return false;
-  return key.SetString(name, text);
 }

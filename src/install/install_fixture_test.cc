@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/digest.h"
+#include "platform/settings_store.h"
 #include "tests/support/temp_home.h"
 #include "util/text_convert.h"
 
@@ -177,6 +178,13 @@ void RawFileHost::Serve() {
 }
 
 std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
+
+std::wstring SettingValue(const std::wstring& key_path, const std::wstring& name) {
+  platform::SettingsKey key;
+  std::wstring text = L"<missing>";
+  if (key.Open(key_path)) key.ReadString(name, &text);
+  return text;
+}
 
 std::string InstallDir(const InstallConfig& config) { return Narrow(config.install_dir); }
 

@@ -107,6 +107,13 @@ void RunInstallation(const InstallConfig& config, RecordingDelegate* delegate);
 
 std::string Narrow(const std::wstring& text);
 
+// The registration's keys, and a value of the settings store ("<missing>"
+// when it is not there).
+inline constexpr wchar_t kUninstallKeyPath[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr wchar_t kRunKeyPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+std::wstring SettingValue(const std::wstring& key_path, const std::wstring& name);
+
 // The install folder of `config` as a narrow (UTF-8) path.
 std::string InstallDir(const InstallConfig& config);
 

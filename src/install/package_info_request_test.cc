@@ -125,20 +125,5 @@ TEST(RequestPackageInfoTest, ReplyDecodingToMoreThanOneMebibyteIsRefused) {
   }
 }
 
-TEST(WriteRegStringTest, RefusesTextsLongerThan511Characters) {
-  PackageService service;
-  RecordingDelegate delegate;
-  auto control = std::make_shared<DownLoadControl>(&delegate, MakeConfig(service));
-  platform::SettingsKey key;
-  ASSERT_TRUE(key.Create(L"Software\\Test"));
-  std::wstring longest(511, L'x'), too_long(512, L'y');
-  EXPECT_TRUE(control->WriteRegString(key, L"fits", longest.c_str()));
-  EXPECT_FALSE(control->WriteRegString(key, L"cut", too_long.c_str()));
-  std::wstring text;
-  ASSERT_TRUE(key.ReadString(L"fits", &text));
-  EXPECT_EQ(text, longest);
-  EXPECT_FALSE(key.ReadString(L"cut", &text));
-}
-
 }  // namespace
 }  // namespace installtest

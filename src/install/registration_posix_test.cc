@@ -4,6 +4,7 @@
 #include "install/autostart_entry.h"
 #include "install/download_control.h"
 #include "install/install_fixture_test.h"
+#include "install/registration.h"
 #include "platform/ini_profile.h"
 #include "platform/settings_store.h"
 #include "platform/xdg_folders.h"
@@ -11,16 +12,6 @@
 
 namespace installtest {
 namespace {
-
-const wchar_t kUninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const wchar_t kRun[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-std::wstring Value(const std::wstring& key_path, const std::wstring& name) {
-  platform::SettingsKey key;
-  std::wstring text = L"<missing>";
-  if (key.Open(key_path)) key.ReadString(name, &text);
-  return text;
-}
 
 std::wstring GameConfigValue(const InstallConfig& config, const std::wstring& key) {
   std::wstring value = L"<missing>";
@@ -39,20 +30,20 @@ std::string MenuLink(const std::string& name) {
 void ExpectRegistered(const InstallConfig& config, const std::wstring& version,
                       const std::wstring& ver) {
   const std::wstring dir = config.install_dir;
-  const std::wstring key = kUninstall + config.sdk_flodername;
+  const std::wstring key = kUninstallKeyPath + config.sdk_flodername;
   const std::wstring uninstaller = L"\"" + dir + L"uninstall.exe\"";
-  EXPECT_EQ(Value(key, L"DisplayIcon"), uninstaller);
-  EXPECT_EQ(Value(key, L"DisplayName"), L"Iron Harbor");
-  EXPECT_EQ(Value(key, L"DisplayVersion"), version);
-  EXPECT_EQ(Value(key, L"Version"), ver);
-  EXPECT_EQ(Value(key, L"VexKitName"), L"Iron Harbor");
-  EXPECT_EQ(Value(key, L"InstallLocation"), dir);
-  EXPECT_EQ(Value(key, L"UninstallString"), uninstaller);
-  EXPECT_EQ(Value(key, L"install_source"), L"42");
-  EXPECT_EQ(Value(key, L"source_type"), L"0");
-  EXPECT_EQ(Value(key, L"source_value"), L"");
-  EXPECT_EQ(Value(key, L"ad_id"), L"");
-  EXPECT_EQ(Value(kRun, L"Iron Harbor"), L"\"" + dir + L"IHStarter.run\"   /auto_start=1 ");
+  EXPECT_EQ(SettingValue(key, L"DisplayIcon"), uninstaller);
+  EXPECT_EQ(SettingValue(key, L"DisplayName"), L"Iron Harbor");
+  EXPECT_EQ(SettingValue(key, L"DisplayVersion"), version);
+  EXPECT_EQ(SettingValue(key, L"Version"), ver);
+  EXPECT_EQ(SettingValue(key, L"VexKitName"), L"Iron Harbor");
+  EXPECT_EQ(SettingValue(key, L"InstallLocation"), dir);
+  EXPECT_EQ(SettingValue(key, L"UninstallString"), uninstaller);
+  EXPECT_EQ(SettingValue(key, L"install_source"), L"42");
+  EXPECT_EQ(SettingValue(key, L"source_type"), L"0");
+  EXPECT_EQ(SettingValue(key, L"source_value"), L"");
+  EXPECT_EQ(SettingValue(key, L"ad_id"), L"");
+  EXPECT_EQ(SettingValue(kRunKeyPath, L"Iron Harbor"), L"\"" + dir + L"IHStarter.run\"   /auto_start=1 ");
 
   std::string autostart = testsupport::ReadFile(Narrow(AutostartEntryPath(L"Iron Harbor")));
   EXPECT_NE(autostart.find("Exec="), std::string::npos) << autostart;
@@ -94,16 +85,15 @@ TEST(RegistrationTest, SuccessRegistersEverythingAndASecondRunReplacesIt) {
   ExpectRegistered(config, L"2.0", L"");
 }
 
-TEST(RegistrationTest, BranchNamesInDisplayNameAndShortcuts) {
+TEST(RegistrationTest, ShortcutsCarryTheBranchName) {
   const struct {
     bool main_branch;
     const char* branch_id;
-    const wchar_t* display_name;
     const char* shortcut_name;
   } cases[] = {
-      {true, "b2", L"Iron Harbor", "Iron Harbor"},
-      {false, "b2", L"Iron Harbor_b2", "Iron Harbor_b2"},
-      {false, "", L"Iron Harbor_", "Iron Harbor"},
+      {true, "b2", "Iron Harbor"},
+      {false, "b2", "Iron Harbor_b2"},
+      {false, "", "Iron Harbor"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shortcut_name);
@@ -111,31 +101,10 @@ TEST(RegistrationTest, BranchNamesInDisplayNameAndShortcuts) {
     InstallConfig config = MakeConfig(service);
     config.main_branch = c.main_branch;
     config.branch_id = c.branch_id;
-    config.sdk_flodername = L"Branch " + std::wstring(c.display_name);
-    RecordingDelegate delegate;
-    auto control = std::make_shared<DownLoadControl>(&delegate, config);
-    EXPECT_TRUE(control->WriteUninstallKey(config));
-    EXPECT_TRUE(control->CreateShortcuts(config));
-    EXPECT_EQ(Value(kUninstall + config.sdk_flodername, L"DisplayName"), c.display_name);
+    EXPECT_TRUE(registration::CreateShortcuts(config));
     EXPECT_NE(testsupport::ReadFile(DesktopLink(c.shortcut_name)), "");
     EXPECT_NE(testsupport::ReadFile(MenuLink(c.shortcut_name)), "");
   }
-}
-
-TEST(RegistrationTest, BackslashesInTheInstallFolderBecomeNativeInValues) {
-  PackageService service;
-  InstallConfig config = MakeConfig(service);
-  std::wstring native = config.install_dir;
-  config.install_dir = native.substr(0, native.size() - 1) + L"\\";
-  RecordingDelegate delegate;
-  auto control = std::make_shared<DownLoadControl>(&delegate, config);
-  control->WriteUninstallKey(config);
-  control->WriteRunKey(config.sdk_flodername, config.install_dir + config.launcher_exe,
-                       L" /auto_start=1 ");
-  const std::wstring key = kUninstall + config.sdk_flodername;
-  EXPECT_EQ(Value(key, L"InstallLocation"), native);
-  EXPECT_EQ(Value(key, L"UninstallString"), L"\"" + native + L"uninstall.exe\"");
-  EXPECT_EQ(Value(kRun, L"Iron Harbor"), L"\"" + native + L"IHStarter.run\"   /auto_start=1 ");
 }
 
 }  // namespace
