@@ -7,22 +7,12 @@
 #include "platform/proxy_rules.h"
 #include "platform/system_library_win.h"
 #include "platform/system_proxy_lookup.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
 
 constexpr int kScriptTimeoutMs = 5000;
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                       nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  if (size > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], size);
-  }
-  return wide;
-}
 
 // Proxy lists and bypass lists are host names and ports: ASCII in practice;
 // anything else becomes '?' and matches nothing.
@@ -94,7 +84,7 @@ bool AskScript(const InternetSettings& settings, const std::string& url, const U
   }
   options.fAutoLogonIfChallenged = TRUE;
   WINHTTP_PROXY_INFO info = {};
-  const std::wstring wide_url = Wide(url);
+  const std::wstring wide_url = DecodeUtf8(url);
   const bool found = WinHttpGetProxyForUrl(session, wide_url.c_str(), &options, &info) != FALSE;
   if (found) {
     if (info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY && info.lpszProxy != nullptr) {
