@@ -1,7 +1,6 @@
 #include "install/download_control.h"
 
 #include "install/registration.h"
-
 #include "net/http_request.h"
 #include "net/thread_pool.h"
 #include "platform/message_box.h"

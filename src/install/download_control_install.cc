@@ -61,8 +61,7 @@ bool KeepOnlyPartialDownload(const std::wstring& folder, const std::wstring& kee
 // Hands what the downloader reports to each observer that is there.
 class BothObservers : public ContentObserver {
  public:
-  BothObservers(ContentObserver* first, ContentObserver* second)
-      : first_(first), second_(second) {}
+  BothObservers(ContentObserver* first, ContentObserver* second) : first_(first), second_(second) {}
   void OnRestart() override {
     if (first_ != nullptr) first_->OnRestart();
     if (second_ != nullptr) second_->OnRestart();
@@ -202,10 +201,9 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   // where the folder belongs goes as a link, so the download never lands in
   // (and the clean-up never empties) a folder elsewhere.
   DownloadResumeRecord kept;
-  const bool resuming =
-      KeepOnlyPartialDownload(temp_folder, temp_file, resume_record_path_) &&
-      ReadResumeRecord(resume_record_path_, &kept) &&
-      ResumeRecordFits(kept, config.url, package_trust_.sha256());
+  const bool resuming = KeepOnlyPartialDownload(temp_folder, temp_file, resume_record_path_) &&
+                        ReadResumeRecord(resume_record_path_, &kept) &&
+                        ResumeRecordFits(kept, config.url, package_trust_.sha256());
   if (resuming) {
     resume_record_ = kept;
     downloader->SetResumeInfo(url, temp_file, kept.total);
@@ -256,8 +254,7 @@ void DownLoadControl::DownloadAndInstall(const InstallConfig& config,
   // A package that passed its checks is right, and stays for the next
   // start when it could not be extracted (the disk failed, not the
   // download); any other is not kept.
-  const bool keep_package =
-      !extracted && digest != nullptr && package_trust_.Accepts(digest.get());
+  const bool keep_package = !extracted && digest != nullptr && package_trust_.Accepts(digest.get());
   // The package file is closed before its folder goes.
   digest.reset();
   streamed.reset();

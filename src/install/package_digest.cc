@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace {
 
 // The file is read back in pieces that stay in the processor's cache while

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "util/content_observer.h"
 #include "package/file_follower.h"
 #include "platform/digest.h"
+#include "util/content_observer.h"
 
 // A running SHA-256. As the downloader's content observer it
 // digests the package while the file is written, so checking it needs no

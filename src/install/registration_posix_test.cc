@@ -43,7 +43,8 @@ void ExpectRegistered(const InstallConfig& config, const std::wstring& version,
   EXPECT_EQ(SettingValue(key, L"source_type"), L"0");
   EXPECT_EQ(SettingValue(key, L"source_value"), L"");
   EXPECT_EQ(SettingValue(key, L"ad_id"), L"");
-  EXPECT_EQ(SettingValue(kRunKeyPath, L"Iron Harbor"), L"\"" + dir + L"IHStarter.run\"   /auto_start=1 ");
+  EXPECT_EQ(SettingValue(kRunKeyPath, L"Iron Harbor"),
+            L"\"" + dir + L"IHStarter.run\"   /auto_start=1 ");
 
   std::string autostart = testsupport::ReadFile(Narrow(AutostartEntryPath(L"Iron Harbor")));
   EXPECT_NE(autostart.find("Exec="), std::string::npos) << autostart;

@@ -87,9 +87,12 @@ TEST(RegistrationTest, GameConfigHoldsTheLaunchersKeys) {
     const wchar_t* key;
     const wchar_t* value;
   } expected[] = {
-      {L"version", L"1.2"},       {L"ver", L"12"},
-      {L"opid", L"7"},            {L"gameid", L"42"},
-      {L"installVer", L"111001"}, {L"sdkExe", L"IHStarter.exe"},
+      {L"version", L"1.2"},
+      {L"ver", L"12"},
+      {L"opid", L"7"},
+      {L"gameid", L"42"},
+      {L"installVer", L"111001"},
+      {L"sdkExe", L"IHStarter.exe"},
       {L"sdkFloderName", L"Iron Harbor"},
   };
   for (const auto& e : expected) {

@@ -39,7 +39,8 @@ class UserProxyTest : public testing::Test {
 TEST_F(UserProxyTest, BothRequestsGoThroughTheProxyAndTheGameInstalls) {
   testsupport::TestProxy proxy;
   ASSERT_TRUE(proxy.ok());
-  ASSERT_TRUE(testsupport::SetUserProxy("127.0.0.1:" + std::to_string(proxy.port()), {"localhost"}));
+  ASSERT_TRUE(
+      testsupport::SetUserProxy("127.0.0.1:" + std::to_string(proxy.port()), {"localhost"}));
   const InstallConfig config = ServeThrough(kProxiedHost);
   RecordingDelegate delegate;
   RunInstallation(config, &delegate);

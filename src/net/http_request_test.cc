@@ -150,7 +150,9 @@ TEST(HttpRequestTest, FileModeWritesTheBodyAndLeavesTheStringAlone) {
   const std::string data = testsupport::PatternBody(70000);
   server.Route("/file", Body(data));
   // A folder name beyond ASCII: the file is opened by its wide name.
-  const std::string dir = testsupport::MakeTempDir("\xC3\x9C" "bung \xE4\xB8\xAD");
+  const std::string dir = testsupport::MakeTempDir(
+      "\xC3\x9C"
+      "bung \xE4\xB8\xAD");
   testsupport::WriteFile(dir + "/out.bin", "an older, longer file than the new one" + data);
   CHttpRequest request;
   std::string body = "untouched";

@@ -51,8 +51,8 @@ TEST(TransferProxyPosixTest, NoProxyAloneLeavesTheDesktopsProxyInCharge) {
   EXPECT_EQ(request.Request(url, body, L"", "", 10), CHttpRequest::kOk);
   EXPECT_EQ(body, "through the desktop's proxy");
   body.clear();
-  EXPECT_EQ(request.Request("http://localhost:" + std::to_string(server.port()) + "/info", body, L"",
-                            "", 10),
+  EXPECT_EQ(request.Request("http://localhost:" + std::to_string(server.port()) + "/info", body,
+                            L"", "", 10),
             CHttpRequest::kOk);
   EXPECT_EQ(desktop_proxy.RequestLines().size(), 1u);
   unsetenv("no_proxy");

@@ -153,7 +153,8 @@ bool UrlDownloader::Download(const std::wstring& url, const std::wstring& path) 
   }
 
   curl_->headers = curl_slist_append(curl_->headers, "Expect:");
-  curl_->headers = curl_slist_append(curl_->headers, (std::string("User-Agent: ") + kUserAgent).c_str());
+  curl_->headers =
+      curl_slist_append(curl_->headers, (std::string("User-Agent: ") + kUserAgent).c_str());
   if (resume_offset_ > 0 && !if_range_.empty()) {
     curl_->headers = curl_slist_append(curl_->headers, ("If-Range: " + if_range_).c_str());
   }
@@ -302,7 +303,8 @@ bool UrlDownloader::CleanUp() {
 void UrlDownloader::RestartIfWholeFileSent() {
   if (resume_offset_ <= 0) return;
   long status = 0;
-  if (curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
+  if (curl_easy_getinfo(curl_->handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+      status != 200) {
     return;
   }
   // No byte of this reply has been written yet (the hooks call this first),

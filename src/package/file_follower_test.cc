@@ -70,9 +70,9 @@ TEST(FileFollowerTest, ReadsWaitForWholePiecesUntilTheInputEnds) {
   // The end of the input hands out the rest, then ends the reading.
   follower.OnContent(1);
   follower.EndOfInput();
-  EXPECT_EQ(follower.WhenCaughtUp(FileFollower::CaughtUp::kWaitsForBytes,
-                                  [&] { return reader.copy; }),
-            data);
+  EXPECT_EQ(
+      follower.WhenCaughtUp(FileFollower::CaughtUp::kWaitsForBytes, [&] { return reader.copy; }),
+      data);
   EXPECT_EQ(reader.last_result, 0);
   follower.Stop();
 }
@@ -95,8 +95,7 @@ TEST(FileFollowerTest, ARestartReturnsOnlyOnceTheReaderForgotAndTheFileIsClosed)
   ASSERT_EQ(std::remove(path.c_str()), 0);
   Append(path, "new");
   follower.OnContent(3);
-  EXPECT_EQ(follower.WhenCaughtUp(FileFollower::CaughtUp::kEverything,
-                                  [&] { return reader.copy; }),
+  EXPECT_EQ(follower.WhenCaughtUp(FileFollower::CaughtUp::kEverything, [&] { return reader.copy; }),
             "new");
 }
 

@@ -53,8 +53,8 @@ class PipelinedWriter {
   std::size_t acquired_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable work_;  // the writer waits on it
-  std::condition_variable room_;  // the producer waits on it
+  std::condition_variable work_;               // the writer waits on it
+  std::condition_variable room_;               // the producer waits on it
   std::deque<Piece> queued_;                   // guarded by mutex_
   std::vector<std::size_t> free_;              // guarded by mutex_
   bool writing_ = false;                       // the writer holds a piece; guarded

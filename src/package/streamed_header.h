@@ -25,5 +25,4 @@ struct StreamedHeader {
 // (ZipLocalHeaderVariableSize). kEnd for anything that is no such header, a
 // header whose sizes follow the data (a data descriptor), an encrypted
 // entry, or offsets past 2^64.
-StreamedHeader ParseStreamedHeader(const unsigned char* bytes, std::size_t size,
-                                   uint64_t position);
+StreamedHeader ParseStreamedHeader(const unsigned char* bytes, std::size_t size, uint64_t position);

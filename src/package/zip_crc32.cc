@@ -23,7 +23,7 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Load(const unsigned char
 
 // `value` times x^(k * 8) for the pair of powers in `constants`, plus `next`.
 __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i value, __m128i constants,
-                                                              __m128i next) {
+                                                             __m128i next) {
   const __m128i low = _mm_clmulepi64_si128(value, constants, 0x00);
   const __m128i high = _mm_clmulepi64_si128(value, constants, 0x11);
   return _mm_xor_si128(_mm_xor_si128(high, low), next);
@@ -33,9 +33,8 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i value, __m1
 // Barrett reduction to 32 bits, for the bit-reflected polynomial 0xEDB88320
 // (the constants are powers of x modulo that polynomial). `size` is at
 // least 64 and a multiple of 16; `crc` is the register (already inverted).
-__attribute__((target("pclmul,sse4.1"))) uint32_t FoldCrc32(uint32_t crc,
-                                                             const unsigned char* data,
-                                                             std::size_t size) {
+__attribute__((target("pclmul,sse4.1"))) uint32_t FoldCrc32(uint32_t crc, const unsigned char* data,
+                                                            std::size_t size) {
   alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
   alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
   alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};

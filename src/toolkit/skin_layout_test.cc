@@ -53,7 +53,8 @@ TEST(AttributeParseTest, ImageDescriptions) {
   EXPECT_EQ((UiRect{0, 0, 920, 496}), description.source);
   EXPECT_FALSE(description.has_dest);
 
-  ASSERT_TRUE(ParseImageDescription(L"file='open_set' source='0,0,16,16' dest='0,0,16,16'", &description));
+  ASSERT_TRUE(
+      ParseImageDescription(L"file='open_set' source='0,0,16,16' dest='0,0,16,16'", &description));
   EXPECT_TRUE(description.has_dest);
   EXPECT_EQ((UiRect{0, 0, 16, 16}), description.dest);
 

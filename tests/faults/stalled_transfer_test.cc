@@ -33,8 +33,8 @@ void ServeLargePackage(PackageService* service, const Reply& reply) {
 // it lies its resume record); -1 when there is none.
 int64_t PartialFileSize(const InstallConfig& config) {
   std::error_code error;
-  const auto size = std::filesystem::file_size(
-      WideToUtf8(config.install_dir) + "Tmpdown/game_7_42.tmp", error);
+  const auto size =
+      std::filesystem::file_size(WideToUtf8(config.install_dir) + "Tmpdown/game_7_42.tmp", error);
   return error ? -1 : static_cast<int64_t>(size);
 }
 

@@ -91,7 +91,9 @@ void TestProxy::Serve(sockets::Socket client) {
   const std::size_t space = request_line.find(' ');
   const std::string method = request_line.substr(0, space);
   const std::string target =
-      space == std::string::npos ? "" : request_line.substr(space + 1, request_line.rfind(' ') - space - 1);
+      space == std::string::npos
+          ? ""
+          : request_line.substr(space + 1, request_line.rfind(' ') - space - 1);
   std::string answer;
   sockets::Socket upstream = sockets::kNoSocket;
   if (refuse_) {
@@ -109,7 +111,8 @@ void TestProxy::Serve(sockets::Socket client) {
     // "http://authority/path": the origin gets "/path" and its own
     // connection, which ends after one answer.
     const std::size_t slash = target.find('/', 7);
-    const std::string authority = target.substr(7, slash == std::string::npos ? std::string::npos : slash - 7);
+    const std::string authority =
+        target.substr(7, slash == std::string::npos ? std::string::npos : slash - 7);
     const std::string path = slash == std::string::npos ? "/" : target.substr(slash);
     upstream = sockets::ConnectLoopback(PortOf(authority, 80));
     if (upstream == sockets::kNoSocket) {

@@ -41,8 +41,7 @@ Socket ListenLoopback(int* port) {
   sockaddr_in address = Loopback(0);
   int length = sizeof(address);
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(fd, 16) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      listen(fd, 16) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     closesocket(fd);
     return kNoSocket;
   }

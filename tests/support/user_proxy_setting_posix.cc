@@ -17,7 +17,8 @@ bool SetUserProxy(const std::string& host_port, const std::vector<std::string>& 
   ignore += "]";
   std::string keyfile = "[system/proxy]\nmode='manual'\nignore-hosts=" + ignore + "\n";
   for (const char* scheme : {"http", "https"}) {
-    keyfile += std::string("[system/proxy/") + scheme + "]\nhost='" + host + "'\nport=" + port + "\n";
+    keyfile +=
+        std::string("[system/proxy/") + scheme + "]\nhost='" + host + "'\nport=" + port + "\n";
   }
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
   if (config_home == nullptr) return false;

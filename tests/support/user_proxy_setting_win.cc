@@ -36,15 +36,15 @@ bool SetUserProxy(const std::string& host_port, const std::vector<std::string>& 
   AppendText(&blob, "");
   blob.append(32, '\0');
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER,
-                      L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections",
-                      0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(
+          HKEY_CURRENT_USER,
+          L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections", 0,
+          nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return false;
   }
-  const bool written =
-      RegSetValueExW(key, L"DefaultConnectionSettings", 0, REG_BINARY,
-                     reinterpret_cast<const BYTE*>(blob.data()), static_cast<DWORD>(blob.size())) ==
-      ERROR_SUCCESS;
+  const bool written = RegSetValueExW(key, L"DefaultConnectionSettings", 0, REG_BINARY,
+                                      reinterpret_cast<const BYTE*>(blob.data()),
+                                      static_cast<DWORD>(blob.size())) == ERROR_SUCCESS;
   RegCloseKey(key);
   return written;
 }

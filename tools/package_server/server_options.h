@@ -19,9 +19,9 @@ struct ServerOptions {
   std::string base_url;   // start of package URLs; default from the listening address
   std::string cert_path;  // HTTPS when both are given (PEM files)
   std::string key_path;
-  std::string port_file;  // where to write the port once listening
+  std::string port_file;      // where to write the port once listening
   std::string sign_key_path;  // P-256 private key (PEM): sign every package served
-  uint64_t throttle = 0;  // bytes per second for each package download; 0: no limit
+  uint64_t throttle = 0;      // bytes per second for each package download; 0: no limit
   // False: package info without "sha256", as a service that sends no digest
   // answers (the installer then checks none).
   bool send_sha256 = true;

@@ -2,9 +2,9 @@
      start_probe OUT ARG...   writes its working folder and each argument,
                               one per line (UTF-8), to OUT; exit status 7
      start_probe --hold MS    stays MS milliseconds; exit status 0 */
-#include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
+#include <windows.h>
 
 static void WriteLine(FILE* out, const wchar_t* text) {
   char bytes[4096];
