@@ -9,13 +9,11 @@ FileFollower::FileFollower(std::string path, Reader* reader)
 FileFollower::~FileFollower() { Stop(); }
 
 void FileFollower::Start() {
-  started_ = true;
   thread_ = std::thread([this] { Loop(); });
 }
 
 void FileFollower::Stop() {
-  if (!started_) return;
-  started_ = false;
+  if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;

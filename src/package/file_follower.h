@@ -108,6 +108,5 @@ class FileFollower {
   uint64_t wait_offset_ = 0;        // for these bytes on: guarded
   uint64_t wait_end_ = 0;           // guarded
   int everything_waiters_ = 0;      // WhenCaughtUp(kEverything) calls waiting; guarded
-  bool started_ = false;
   std::thread thread_;
 };
