@@ -6,13 +6,12 @@
 // observer), "follow" read back from the file by a thread of its own
 // (FileFollowingDigest); the line then ends with the seconds until the
 // digest was complete and the process's user and system CPU seconds.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "../process_usage.h"
 #include "install/package_digest.h"
 #include "net/url_downloader.h"
 #include "platform/native_path.h"
@@ -55,13 +54,11 @@ int main(int argc, char** argv) {
   if (following) following->Matches(any);
   if (argc == 4) inline_digest.Matches(any);
   double digested = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  const ProcessUsage usage = CurrentProcessUsage();
   std::printf("%lld %.6f %ld", static_cast<long long>(GetFileSizeBytes(file)), seconds,
-              usage.ru_maxrss);
+              usage.peak_rss_kib);
   if (argc == 4) {
-    std::printf(" %.6f %.3f %.3f", digested, usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
-                usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6);
+    std::printf(" %.6f %.3f %.3f", digested, usage.user_seconds, usage.system_seconds);
   }
   std::printf("\n");
   return ok ? 0 : 1;

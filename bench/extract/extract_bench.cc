@@ -3,13 +3,12 @@
 // usage: extract_bench <package.zip> <output folder> [workers]
 // (workers: as ExtractOptions takes it; 0, the default, is one per hardware
 // thread, 1 extracts entry by entry in place)
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "../process_usage.h"
 #include "package/package_extract.h"
 #include "platform/native_path.h"
 
@@ -24,8 +23,7 @@ int main(int argc, char** argv) {
   bool ok = ExtractPackageOnce(platform::FromNativePath(argv[1]), platform::FromNativePath(argv[2]),
                                options);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  struct rusage usage = {};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("ok=%d seconds=%.3f peak_rss_kib=%ld\n", ok ? 1 : 0, seconds, usage.ru_maxrss);
+  std::printf("ok=%d seconds=%.3f peak_rss_kib=%ld\n", ok ? 1 : 0, seconds,
+              CurrentProcessUsage().peak_rss_kib);
   return ok ? 0 : 1;
 }
