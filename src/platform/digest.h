@@ -1,6 +1,8 @@
 // Message digests: MD5 (the client id) and SHA-256 (the package digest, the
 // hashed instance names), through the system's cryptography (OpenSSL's EVP
-// on POSIX, CNG on Windows). Nothing else in the program includes either.
+// on POSIX, CNG on Windows), except SHA-256 on Windows where the processor
+// has SHA instructions (sha256_instructions.h). Nothing else in the program
+// includes OpenSSL or CNG.
 //
 // Thread: a Digest object is used by one thread at a time; different
 // objects are independent.

@@ -8,6 +8,7 @@
 
 #include "platform/digest.h"
 #include "platform/hex_text.h"
+#include "platform/sha256_instructions.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,9 @@ BCRYPT_ALG_HANDLE Provider(DigestKind kind) {
 }  // namespace
 
 struct Digest::State {
+  // SHA-256 through the processor's own instructions where it has them;
+  // CNG otherwise and for MD5.
+  std::unique_ptr<Sha256Instructions> instructions;
   BCRYPT_HASH_HANDLE hash = nullptr;
   bool ok = false;
   void Close() {
@@ -49,6 +53,12 @@ Digest::~Digest() = default;
 
 void Digest::Reset() {
   state_->Close();
+  if (kind_ == DigestKind::kSha256 && Sha256Instructions::Available()) {
+    if (!state_->instructions) state_->instructions = std::make_unique<Sha256Instructions>();
+    state_->instructions->Reset();
+    state_->ok = true;
+    return;
+  }
   BCRYPT_ALG_HANDLE provider = Provider(kind_);
   // The object buffer is left to the provider (null, 0): Windows 7 and later.
   state_->ok = provider != nullptr &&
@@ -56,6 +66,10 @@ void Digest::Reset() {
 }
 
 void Digest::Update(const void* data, std::size_t size) {
+  if (state_->instructions) {
+    state_->instructions->Update(data, size);
+    return;
+  }
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
   // The call takes at most 4 GiB at a time.
   while (state_->ok && size > 0) {
@@ -68,6 +82,10 @@ void Digest::Update(const void* data, std::size_t size) {
 
 std::string Digest::HexDigest() const {
   if (!state_->ok) return std::string();
+  if (state_->instructions) {
+    const auto digest = state_->instructions->Digest();
+    return LowerHex(digest.data(), digest.size());
+  }
   // Finish a copy, so that the running digest can go on.
   BCRYPT_HASH_HANDLE copy = nullptr;
   if (!Succeeded(BCryptDuplicateHash(state_->hash, &copy, nullptr, 0, 0))) return std::string();
