@@ -15,7 +15,7 @@ void FileFollower::Start() {
 void FileFollower::Stop() {
   if (!thread_.joinable()) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<platform::Mutex> lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
@@ -25,7 +25,7 @@ void FileFollower::Stop() {
 }
 
 void FileFollower::OnRestart() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<platform::Mutex> lock(mutex_);
   ++generation_;
   reported_ = 0;
   changed_.notify_all();
@@ -35,7 +35,7 @@ void FileFollower::OnRestart() {
 void FileFollower::OnContent(std::size_t size) {
   bool wake = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<platform::Mutex> lock(mutex_);
     reported_ += size;
     // The thread is woken only once the bytes it waits for are all there:
     // the writer's thread pays for a wake-up once per read, not once per
@@ -48,18 +48,18 @@ void FileFollower::OnContent(std::size_t size) {
 
 void FileFollower::EndOfInput() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<platform::Mutex> lock(mutex_);
     input_ended_ = true;
   }
   changed_.notify_all();
 }
 
 bool FileFollower::input_ended() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<platform::Mutex> lock(mutex_);
   return input_ended_;
 }
 
-void FileFollower::WaitUntilCaughtUp(CaughtUp what, std::unique_lock<std::mutex>* lock) {
+void FileFollower::WaitUntilCaughtUp(CaughtUp what, std::unique_lock<platform::Mutex>* lock) {
   const bool everything = what == CaughtUp::kEverything;
   if (everything) {
     ++everything_waiters_;
@@ -78,7 +78,7 @@ void FileFollower::WaitUntilCaughtUp(CaughtUp what, std::unique_lock<std::mutex>
 int64_t FileFollower::ReadAt(uint64_t offset, char* out, std::size_t size) {
   uint64_t available = 0;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<platform::Mutex> lock(mutex_);
     const uint64_t end =
         offset > std::numeric_limits<uint64_t>::max() - size ? offset : offset + size;
     waiting_ = true;
@@ -102,7 +102,7 @@ int64_t FileFollower::ReadAt(uint64_t offset, char* out, std::size_t size) {
 }
 
 void FileFollower::Loop() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<platform::Mutex> lock(mutex_);
   for (;;) {
     if (stopping_) return;
     if (RestartPending()) {

@@ -18,7 +18,6 @@
 // (also done by the destructor) before the reader goes away.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +25,7 @@
 #include <thread>
 
 #include "platform/random_access_file.h"
+#include "platform/sync.h"
 
 class FileFollower {
  public:
@@ -74,7 +74,7 @@ class FileFollower {
   // be read there. Returns what `then` returns.
   template <typename Then>
   auto WhenCaughtUp(CaughtUp what, Then then) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<platform::Mutex> lock(mutex_);
     WaitUntilCaughtUp(what, &lock);
     return then();
   }
@@ -88,7 +88,7 @@ class FileFollower {
 
  private:
   void Loop();
-  void WaitUntilCaughtUp(CaughtUp what, std::unique_lock<std::mutex>* lock);
+  void WaitUntilCaughtUp(CaughtUp what, std::unique_lock<platform::Mutex>* lock);
   bool RestartPending() const { return thread_generation_ != generation_; }
 
   const std::string path_;
@@ -96,8 +96,8 @@ class FileFollower {
   platform::RandomAccessFile file_;  // the thread's
   bool file_open_ = false;           // the thread's
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  platform::Mutex mutex_;
+  platform::ConditionVariable changed_;
   uint64_t generation_ = 0;         // counts the restarts; guarded
   uint64_t thread_generation_ = 0;  // the restart the thread has caught up with; guarded
   uint64_t reported_ = 0;           // bytes of this generation reported; guarded

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "package/zip_entry_name.h"
 #include "platform/extract_output.h"
 #include "platform/native_path.h"
+#include "platform/sync.h"
 #include "util/folder_utils.h"
 
 namespace {
@@ -104,7 +104,7 @@ class AsideExtraction {
       const ZipContentResult result =
           archive->WriteEntryContent(entries_[entry], PartPath(entry), prepared_);
       {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<platform::Mutex> lock(mutex_);
         results_[entry] = static_cast<int>(result);
       }
       done_.notify_all();
@@ -116,7 +116,7 @@ class AsideExtraction {
     for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
       int result = static_cast<int>(ZipContentResult::kWritten);
       if (!entries_[entry].is_folder) {
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::unique_lock<platform::Mutex> lock(mutex_);
         done_.wait(lock, [&] { return results_[entry] != kPending; });
         result = results_[entry];
       }
@@ -137,8 +137,8 @@ class AsideExtraction {
   std::vector<std::size_t> jobs_;  // entries to inflate, largest first
   std::atomic<std::size_t> next_job_{0};
   std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable done_;
+  platform::Mutex mutex_;
+  platform::ConditionVariable done_;
   std::vector<int> results_;  // a ZipContentResult or kPending; guarded by mutex_
 };
 

@@ -10,7 +10,7 @@ PipelinedWriter::PipelinedWriter(std::size_t buffer_size, std::size_t buffer_cou
 
 PipelinedWriter::~PipelinedWriter() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<platform::Mutex> lock(mutex_);
     stopping_ = true;
   }
   work_.notify_one();
@@ -18,14 +18,14 @@ PipelinedWriter::~PipelinedWriter() {
 }
 
 void PipelinedWriter::Begin(platform::ReplacementFile* file) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<platform::Mutex> lock(mutex_);
   file_ = file;
   failed_ = false;
   ending_ = false;
 }
 
 char* PipelinedWriter::Acquire() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<platform::Mutex> lock(mutex_);
   if (free_.empty()) {
     // Once every buffer is queued, wait for a batch of them to come back.
     producer_waiting_ = true;
@@ -40,7 +40,7 @@ char* PipelinedWriter::Acquire() {
 bool PipelinedWriter::Submit(std::size_t size) {
   bool wake = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<platform::Mutex> lock(mutex_);
     if (size == 0 || failed_) {
       free_.push_back(acquired_);
     } else {
@@ -54,7 +54,7 @@ bool PipelinedWriter::Submit(std::size_t size) {
 }
 
 bool PipelinedWriter::End() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<platform::Mutex> lock(mutex_);
   ending_ = true;
   if (writer_waiting_ && !queued_.empty()) work_.notify_one();
   producer_waiting_ = true;
@@ -68,7 +68,7 @@ bool PipelinedWriter::End() {
 // Each side sleeps until a batch of pieces is ready for it, not for every
 // piece: a wake-up of the other thread costs more than writing a piece.
 void PipelinedWriter::Loop() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<platform::Mutex> lock(mutex_);
   for (;;) {
     writer_waiting_ = true;
     work_.wait(lock, [this] {

@@ -8,7 +8,6 @@
 // and lives as long as the object.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/extract_output.h"
+#include "platform/sync.h"
 
 class PipelinedWriter {
  public:
@@ -52,9 +52,9 @@ class PipelinedWriter {
   std::vector<std::vector<char>> buffers_;
   std::size_t acquired_ = 0;
 
-  std::mutex mutex_;
-  std::condition_variable work_;               // the writer waits on it
-  std::condition_variable room_;               // the producer waits on it
+  platform::Mutex mutex_;
+  platform::ConditionVariable work_;           // the writer waits on it
+  platform::ConditionVariable room_;           // the producer waits on it
   std::deque<Piece> queued_;                   // guarded by mutex_
   std::vector<std::size_t> free_;              // guarded by mutex_
   bool writing_ = false;                       // the writer holds a piece; guarded

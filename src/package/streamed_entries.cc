@@ -51,7 +51,7 @@ bool StreamedEntries::Take(const ZipEntryData& data, const std::string& path) {
   // waiting for: its bytes are all there now, and inflating it again would
   // start from its beginning.
   follower_.EndOfInput();
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<platform::Mutex> lock(mutex_);
   changed_.wait(lock, [&] { return !writing_ || writing_offset_ != data.offset; });
   const auto found = written_.find(data.offset);
   if (found == written_.end() || !SameData(found->second, data)) return false;
@@ -66,14 +66,14 @@ void StreamedEntries::WaitUntilCaughtUp() {
 }
 
 uint64_t StreamedEntries::written_bytes() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<platform::Mutex> lock(mutex_);
   uint64_t bytes = 0;
   for (const auto& entry : written_) bytes += entry.second.size;
   return bytes;
 }
 
 int StreamedEntries::taken() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<platform::Mutex> lock(mutex_);
   return taken_;
 }
 
@@ -84,7 +84,7 @@ std::string StreamedEntries::EntryPath(uint64_t offset) const {
 void StreamedEntries::Forget() {
   std::map<uint64_t, ZipEntryData> dropped;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<platform::Mutex> lock(mutex_);
     dropped.swap(written_);
   }
   for (const auto& entry : dropped) platform::RemoveForReplacement(EntryPath(entry.first));
@@ -116,13 +116,13 @@ void StreamedEntries::Follow(FileFollower* file) {
     if (header.kind == StreamedHeader::Kind::kOtherEntry) continue;
     if (file->input_ended()) return;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<platform::Mutex> lock(mutex_);
       writing_ = true;
       writing_offset_ = header.data.offset;
     }
     const bool written = WriteEntry(&copier, &source, header.data);
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<platform::Mutex> lock(mutex_);
       writing_ = false;
       // An entry of a generation that ended is dropped by Forget with the
       // others.

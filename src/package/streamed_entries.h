@@ -21,7 +21,6 @@
 // one entry being written, under 1 MiB.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -30,6 +29,7 @@
 
 #include "package/file_follower.h"
 #include "package/prepared_entries.h"
+#include "platform/sync.h"
 #include "util/content_observer.h"
 
 class ZipEntryCopier;
@@ -85,8 +85,8 @@ class StreamedEntries final : public ContentObserver,
   bool folder_made_ = false;    // the thread's, read after it ends
   bool folder_failed_ = false;  // the thread's
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  platform::Mutex mutex_;
+  platform::ConditionVariable changed_;
   bool writing_ = false;                      // an entry is being written; guarded
   uint64_t writing_offset_ = 0;               // its data offset; guarded
   std::map<uint64_t, ZipEntryData> written_;  // by data offset; guarded
