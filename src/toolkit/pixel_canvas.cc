@@ -116,6 +116,13 @@ void PixelCanvas::Blend(int x, int y, std::uint32_t colour, int coverage) {
   coverage = Mul255(coverage, ClipCoverage(x, y));
   if (coverage == 0) return;
   std::uint32_t& p = surface_.pixels[static_cast<std::size_t>(y) * surface_.stride + x];
+  // What the sums below come to for the pixels that most pictures are made
+  // of: fully opaque replaces, fully transparent keeps.
+  if (coverage == 255 && (colour >> 24) == 255) {
+    p = colour;
+    return;
+  }
+  if (colour == 0) return;
   std::uint32_t source = colour;
   if (coverage < 255) {
     source = 0;
@@ -247,6 +254,17 @@ void PixelCanvas::DrawPicture(const Picture& picture, const UiRect& source, cons
   if (src.empty() || d.empty()) return;
   const UiRect box = d.Intersect(clip_.bounds);
   if (box.empty()) return;
+  if (src.width() == d.width() && src.height() == d.height()) {
+    // At its own size every target pixel is one source pixel: what the taps
+    // below would weigh as 1 and 0.
+    for (int y = box.top; y < box.bottom; ++y) {
+      const int source_y = src.top + (y - d.top);
+      for (int x = box.left; x < box.right; ++x) {
+        Blend(x, y, image.At(src.left + (x - d.left), source_y), 255);
+      }
+    }
+    return;
+  }
   const std::vector<Taps> xs = AxisTaps(src.left, src.right, d.width());
   const std::vector<Taps> ys = AxisTaps(src.top, src.bottom, d.height());
   for (int y = box.top; y < box.bottom; ++y) {

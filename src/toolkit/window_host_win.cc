@@ -51,6 +51,64 @@ int MessageY(LPARAM lparam) { return static_cast<short>(HIWORD(lparam)); }
 
 }  // namespace
 
+// The 32-bit top-down DIB a layered window is painted into, selected into a
+// memory DC of its own. Kept from one repaint to the next: a new section for
+// every frame would map, fault in and zero the whole surface each time.
+class LayeredSurface {
+ public:
+  LayeredSurface() = default;
+  ~LayeredSurface() { Release(); }
+  LayeredSurface(const LayeredSurface&) = delete;
+  LayeredSurface& operator=(const LayeredSurface&) = delete;
+
+  // The surface at `width` x `height`, made or remade as needed; false when
+  // the system could not make it.
+  bool Fit(int width, int height) {
+    if (pixels_ && width == width_ && height == height_) return true;
+    Release();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    memory_ = ::CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    if (memory_) dib_ = ::CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib_ || !bits) {
+      Release();
+      return false;
+    }
+    old_ = ::SelectObject(memory_, dib_);
+    pixels_ = static_cast<std::uint32_t*>(bits);
+    width_ = width;
+    height_ = height;
+    return true;
+  }
+  HDC dc() const { return memory_; }
+  std::uint32_t* pixels() const { return pixels_; }
+
+ private:
+  void Release() {
+    if (memory_ && old_) ::SelectObject(memory_, old_);
+    if (dib_) ::DeleteObject(dib_);
+    if (memory_) ::DeleteDC(memory_);
+    memory_ = nullptr;
+    dib_ = nullptr;
+    old_ = nullptr;
+    pixels_ = nullptr;
+    width_ = height_ = 0;
+  }
+
+  HDC memory_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  std::uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 // The Win32 side of a window. Exists from creation to destruction.
 struct CWindowWnd::NativeHost : CWindowWnd::Host {
   using Host::Host;
@@ -65,6 +123,10 @@ struct CWindowWnd::NativeHost : CWindowWnd::Host {
   bool repaint_pending = false;
   bool painted = false;
   double scale = 1.0;  // device pixels per logical pixel
+  LayeredSurface surface;
+  std::vector<std::uint32_t> shadow_layer;  // the frame's first layer, see Repaint
+  int shadow_layer_width = 0;
+  double shadow_layer_scale = 0;
 
   double Scale() const override { return scale; }
   bool CanShowShadow() const override { return true; }  // layered windows are translucent
@@ -116,48 +178,43 @@ void CWindowWnd::NativeHost::Repaint() {
   const int height = OuterHeight();
   if (width <= 0 || height <= 0) return;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP dib = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ old = ::SelectObject(memory, dib);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
-    std::fill(pixels, pixels + static_cast<std::size_t>(width) * height, 0u);
+  if (!surface.Fit(width, height)) return;
+  std::uint32_t* pixels = surface.pixels();
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  // The shadow depends on the size alone: it is drawn (its stretched middle
+  // the most costly picture of the frame) only when the size changes, and
+  // every frame starts from a copy of it.
+  if (shadow_layer.size() != count || shadow_layer_width != width || shadow_layer_scale != scale) {
+    shadow_layer.assign(count, 0u);
+    shadow_layer_width = width;
+    shadow_layer_scale = scale;
     if (margin > 0) {
-      WinCanvas outer(PixelSurface{pixels, width, height, width}, scale);
+      WinCanvas outer(PixelSurface{shadow_layer.data(), width, height, width}, scale);
       const WindowAttributes& attr = wnd->pm_.GetWindowAttributes();
       if (const Picture* shadow = GetImage(attr.shadow_image)) {
         outer.DrawNineSlice(*shadow, attr.shadow_corner,
                             UiRect{0, 0, client_width + 2 * margin, client_height + 2 * margin});
       }
     }
-    // The client area is the part of the surface inside the shadow.
-    const int inset = WindowMargin();
-    PixelSurface client{pixels + static_cast<std::size_t>(inset) * width + inset, width - 2 * inset,
-                        height - 2 * inset, width};
-    {
-      WinCanvas canvas(client, scale);
-      wnd->pm_.Paint(canvas);
-    }
-    ::GdiFlush();
-    SIZE size{width, height};
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::UpdateLayeredWindow(window, screen, nullptr, &size, memory, &source, 0, &blend, ULW_ALPHA);
-    painted = true;
-    ::SelectObject(memory, old);
   }
-  if (dib) ::DeleteObject(dib);
-  ::DeleteDC(memory);
+  std::copy(shadow_layer.begin(), shadow_layer.end(), pixels);
+  // The client area is the part of the surface inside the shadow.
+  const int inset = WindowMargin();
+  PixelSurface client{pixels + static_cast<std::size_t>(inset) * width + inset, width - 2 * inset,
+                      height - 2 * inset, width};
+  {
+    WinCanvas canvas(client, scale);
+    wnd->pm_.Paint(canvas);
+  }
+  ::GdiFlush();
+  SIZE size{width, height};
+  POINT source{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  HDC screen = ::GetDC(nullptr);
+  ::UpdateLayeredWindow(window, screen, nullptr, &size, surface.dc(), &source, 0, &blend,
+                        ULW_ALPHA);
   ::ReleaseDC(nullptr, screen);
+  painted = true;
 }
 
 void CWindowWnd::NativeHost::RequestRepaint() {
