@@ -1,6 +1,8 @@
 // Downloads one URL into one file with UrlDownloader and prints
 // "<bytes> <seconds> <peak RSS KiB>"; exit status 1 when the download fails.
-//   download_bench_client <url> <file> [inline|follow]
+//   download_bench_client [--ca <PEM file>] <url> <file> [inline|follow]
+// --ca: the only certificate authority trusted for HTTPS (the benchmark's
+// own server).
 // With a third argument the file's SHA-256 is taken as the installer takes
 // it: "inline" on the transfer thread (PackageDigest as the content
 // observer), "follow" read back from the file by a thread of its own
@@ -13,6 +15,7 @@
 
 #include "../process_usage.h"
 #include "install/package_digest.h"
+#include "net/transfer_security.h"
 #include "net/url_downloader.h"
 #include "platform/native_path.h"
 #include "util/path_utils.h"
@@ -28,10 +31,17 @@ class IgnoringDelegate : public UrlDownloader::Delegate {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--ca") == 0) {
+    net::SetTrustedCaFileForTesting(argv[2]);
+    // The rest as without the option; argv[0] stays the program's name.
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   const char* digest_kind = argc == 4 ? argv[3] : "";
   if ((argc != 3 && argc != 4) || (argc == 4 && std::strcmp(digest_kind, "inline") != 0 &&
                                    std::strcmp(digest_kind, "follow") != 0)) {
-    std::fprintf(stderr, "usage: %s <url> <file> [inline|follow]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--ca <PEM file>] <url> <file> [inline|follow]\n", argv[0]);
     return 2;
   }
   const std::wstring url = platform::FromNativePath(argv[1]);
