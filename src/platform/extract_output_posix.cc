@@ -61,17 +61,12 @@ bool MakeFoldersBelow(const std::string& base, const std::string& relative) {
     if (level.empty() || level == ".") continue;
     if (level == "..") return false;
     path += '/' + level;
-    // Most levels exist already (every entry of a folder passes them): one
-    // look at them, and a folder made only where there is nothing. lstat: a
-    // link is refused whatever it points at, so no entry is ever written
-    // through a link planted in the install folder.
+    if (mkdir(path.c_str(), 0755) == 0) continue;
+    if (errno != EEXIST) return false;
+    // lstat: a link is refused whatever it points at, so no entry is ever
+    // written through a link planted in the install folder.
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return false;
-      if (mkdir(path.c_str(), 0755) == 0) continue;
-      if (errno != EEXIST || lstat(path.c_str(), &st) != 0) return false;  // made meanwhile
-    }
-    if (!S_ISDIR(st.st_mode)) return false;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   }
   return true;
 }

@@ -71,16 +71,11 @@ bool MakeFoldersBelow(const std::string& base, const std::string& relative) {
     if (level.empty() || level == L".") continue;
     if (level == L"..") return false;
     path += L'\\' + level;
-    // Most levels exist already (every entry of a folder passes them): one
-    // look at them, and a folder made only where there is nothing.
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      if (CreateDirectoryW(path.c_str(), nullptr)) continue;
-      if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-      attributes = GetFileAttributesW(path.c_str());  // made meanwhile: looked at again
-    }
+    if (CreateDirectoryW(path.c_str(), nullptr)) continue;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
     // A link (or junction) is refused whatever it points at, so no entry is
     // ever written through one planted in the install folder.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       return false;
