@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -49,8 +50,6 @@ UINT WindowDpi(HWND window) {
 int MessageX(LPARAM lparam) { return static_cast<short>(LOWORD(lparam)); }
 int MessageY(LPARAM lparam) { return static_cast<short>(HIWORD(lparam)); }
 
-}  // namespace
-
 // The 32-bit top-down DIB a layered window is painted into, selected into a
 // memory DC of its own. Kept from one repaint to the next: a new section for
 // every frame would map, fault in and zero the whole surface each time.
@@ -61,10 +60,12 @@ class LayeredSurface {
   LayeredSurface(const LayeredSurface&) = delete;
   LayeredSurface& operator=(const LayeredSurface&) = delete;
 
-  // The surface at `width` x `height`, made or remade as needed; false when
-  // the system could not make it.
-  bool Fit(int width, int height) {
+  // The surface at `width` x `height`, made or remade (zeroed: `*remade`) as
+  // needed; false when the system could not make it.
+  bool Fit(int width, int height, bool* remade) {
+    *remade = false;
     if (pixels_ && width == width_ && height == height_) return true;
+    *remade = true;
     Release();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -109,6 +110,38 @@ class LayeredSurface {
   int height_ = 0;
 };
 
+// The smallest rectangle holding every pixel in which frames `before` and
+// `after` (`width` x `height`, rows of `width`) differ; false when they are
+// the same.
+bool ChangedBox(const std::uint32_t* before, const std::uint32_t* after, int width, int height,
+                RECT* box) {
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  auto row_differs = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    return std::memcmp(before + at, after + at, row_bytes) != 0;
+  };
+  int top = 0;
+  while (top < height && !row_differs(top)) ++top;
+  if (top == height) return false;
+  int bottom = height;
+  while (!row_differs(bottom - 1)) --bottom;
+  int left = width, right = 0;
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* a = before + static_cast<std::size_t>(y) * width;
+    const std::uint32_t* b = after + static_cast<std::size_t>(y) * width;
+    int x = 0;
+    while (x < left && a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    x = width;
+    while (x > right && a[x - 1] == b[x - 1]) --x;
+    right = std::max(right, x);
+  }
+  *box = RECT{left, top, right, bottom};
+  return true;
+}
+
+}  // namespace
+
 // The Win32 side of a window. Exists from creation to destruction.
 struct CWindowWnd::NativeHost : CWindowWnd::Host {
   using Host::Host;
@@ -122,8 +155,9 @@ struct CWindowWnd::NativeHost : CWindowWnd::Host {
   bool releasing_capture = false;               // our own ReleaseCapture: not a lost press
   bool repaint_pending = false;
   bool painted = false;
-  double scale = 1.0;  // device pixels per logical pixel
-  LayeredSurface surface;
+  double scale = 1.0;                       // device pixels per logical pixel
+  LayeredSurface surface;                   // the frame on screen
+  std::vector<std::uint32_t> frame;         // the next frame, painted here first
   std::vector<std::uint32_t> shadow_layer;  // the frame's first layer, see Repaint
   int shadow_layer_width = 0;
   double shadow_layer_scale = 0;
@@ -178,8 +212,8 @@ void CWindowWnd::NativeHost::Repaint() {
   const int height = OuterHeight();
   if (width <= 0 || height <= 0) return;
 
-  if (!surface.Fit(width, height)) return;
-  std::uint32_t* pixels = surface.pixels();
+  bool remade = false;
+  if (!surface.Fit(width, height, &remade)) return;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   // The shadow depends on the size alone: it is drawn (its stretched middle
   // the most costly picture of the frame) only when the size changes, and
@@ -197,22 +231,36 @@ void CWindowWnd::NativeHost::Repaint() {
       }
     }
   }
-  std::copy(shadow_layer.begin(), shadow_layer.end(), pixels);
+  frame = shadow_layer;
   // The client area is the part of the surface inside the shadow.
   const int inset = WindowMargin();
-  PixelSurface client{pixels + static_cast<std::size_t>(inset) * width + inset, width - 2 * inset,
-                      height - 2 * inset, width};
+  PixelSurface client{frame.data() + static_cast<std::size_t>(inset) * width + inset,
+                      width - 2 * inset, height - 2 * inset, width};
   {
     WinCanvas canvas(client, scale);
     wnd->pm_.Paint(canvas);
+  }
+  // Only what differs from the frame on screen goes to the window: while an
+  // installation runs, a status line and the progress bar, a small part of
+  // the window (the system copies the dirty part alone, and Wine sends only
+  // it to the X server).
+  RECT dirty{0, 0, width, height};
+  if (!remade && painted && !ChangedBox(surface.pixels(), frame.data(), width, height, &dirty)) {
+    return;
+  }
+  for (LONG y = dirty.top; y < dirty.bottom; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    std::copy(frame.begin() + row + dirty.left, frame.begin() + row + dirty.right,
+              surface.pixels() + row + dirty.left);
   }
   ::GdiFlush();
   SIZE size{width, height};
   POINT source{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   HDC screen = ::GetDC(nullptr);
-  ::UpdateLayeredWindow(window, screen, nullptr, &size, surface.dc(), &source, 0, &blend,
-                        ULW_ALPHA);
+  UPDATELAYEREDWINDOWINFO update{sizeof(update), screen, nullptr, &size,     surface.dc(),
+                                 &source,        0,      &blend,  ULW_ALPHA, &dirty};
+  ::UpdateLayeredWindowIndirect(window, &update);
   ::ReleaseDC(nullptr, screen);
   painted = true;
 }
