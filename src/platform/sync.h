@@ -13,11 +13,9 @@
 // notify_one and notify_all.
 #pragma once
 
-#ifdef _WIN32
 #include <mutex>
-#else
+#ifndef _WIN32
 #include <condition_variable>
-#include <mutex>
 #endif
 
 namespace platform {
